@@ -1,0 +1,16 @@
+# Warnings for our own targets, and the sanitizer build.
+function(lunavel_warnings target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor)
+    endif()
+endfunction()
+
+if(LUNAVEL_SANITIZE)
+    if(MSVC)
+        message(FATAL_ERROR "LUNAVEL_SANITIZE is for GCC and Clang")
+    endif()
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

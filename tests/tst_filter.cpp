@@ -1,0 +1,145 @@
+// The filter pass against a brute-force prefix scan of the master list, on the
+// built dictionary, for every prefix of every keyword and for odd input.
+#include "dreambook/abort.h"
+#include "dreambook/cp1251.h"
+#include "dreambook/filter.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace dreambook;
+
+namespace {
+
+class RecordingWindow : public FilterWindow {
+public:
+    std::string filter;
+    std::string lowered;
+    std::vector<std::uint32_t> results;
+    bool wholeList = false;
+    int updateDepth = 0;
+    bool protocolBroken = false;
+
+    std::string FilterText() const override { return filter; }
+    void SetLoweredFilter(const std::string& text) override { lowered = text; }
+    std::string LoweredFilter() const override { return lowered; }
+    void AssignWholeMasterList() override
+    {
+        protocolBroken |= updateDepth != 0;
+        wholeList = true;
+        results.clear();
+    }
+    void BeginResultUpdate() override { ++updateDepth; }
+    void ClearResults() override
+    {
+        protocolBroken |= updateDepth != 1;
+        wholeList = false;
+        results.clear();
+    }
+    void AddResult(std::uint32_t position) override
+    {
+        protocolBroken |= updateDepth != 1;
+        results.push_back(position);
+    }
+    void EndResultUpdate() override { --updateDepth; }
+};
+
+std::vector<std::uint32_t> BruteForce(const Dictionary& d, const std::string& filter)
+{
+    const std::string lowered = cp1251::Lower(filter);
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
+        if (d.masterList[i].substr(0, lowered.size()) == lowered && d.masterList[i].size() >= lowered.size())
+            out.push_back(i);
+    return out;
+}
+
+// Runs a pass; false if it ended in the silent abort.
+bool Pass(RecordingWindow& w, const std::string& filter)
+{
+    w.filter = filter;
+    try {
+        RunFilterPass(w, BuiltinDictionary());
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    }
+}
+
+} // namespace
+
+class TestFilter : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFilterAssignsTheWholeListThenAborts()
+    {
+        RecordingWindow w;
+        w.results = {1, 2};
+        QVERIFY(!Pass(w, ""));
+        QVERIFY(w.wholeList);
+        QVERIFY(w.results.empty());
+        QVERIFY(!w.protocolBroken);
+    }
+
+    void everyPrefixOfEveryKeywordMatchesBruteForce()
+    {
+        const Dictionary& d = BuiltinDictionary();
+        std::set<std::string> prefixes;
+        for (const std::string_view k : d.masterList)
+            for (std::size_t n = 1; n <= k.size(); ++n)
+                prefixes.emplace(k.substr(0, n));
+        RecordingWindow w;
+        for (const std::string& p : prefixes) {
+            QVERIFY(Pass(w, p));
+            QVERIFY(!w.protocolBroken && w.updateDepth == 0 && !w.wholeList);
+            QCOMPARE(w.lowered, p);
+            QVERIFY2(w.results == BruteForce(d, p), p.c_str());
+            QVERIFY(!w.results.empty());
+        }
+    }
+
+    void oddInputMatchesBruteForce_data()
+    {
+        QTest::addColumn<QByteArray>("filter");
+        const Dictionary& d = BuiltinDictionary();
+        const std::string first(d.masterList.front());
+        QTest::newRow("capitals") << QByteArray::fromStdString(cp1251::Lower(first) == first ? "\xC0\xC1" : "");
+        QTest::newRow("capital first keyword")
+            << QByteArray::fromStdString(std::string(1, static_cast<char>(first[0] - 0x20)) + first.substr(1));
+        QTest::newRow("latin") << QByteArray("abc");
+        QTest::newRow("latin capitals") << QByteArray("ABC");
+        QTest::newRow("digit") << QByteArray("2");
+        QTest::newRow("space") << QByteArray(" ");
+        QTest::newRow("yo") << QByteArray("\xB8");
+        QTest::newRow("capital yo") << QByteArray("\xA8");
+        QTest::newRow("short i") << QByteArray("\xE9");
+        QTest::newRow("not in Windows-1251") << QByteArray(1, cp1251::kNoCharacter);
+        QTest::newRow("letter then unmappable") << QByteArray("\xE0") + cp1251::kNoCharacter;
+        QTest::newRow("longer than every keyword") << QByteArray::fromStdString(first + std::string(60, first[0]));
+        QTest::newRow("first keyword plus space") << QByteArray::fromStdString(first + " ");
+    }
+    void oddInputMatchesBruteForce()
+    {
+        QFETCH(QByteArray, filter);
+        RecordingWindow w;
+        if (filter.isEmpty())
+            QSKIP("no such case in this dictionary");
+        QVERIFY(Pass(w, filter.toStdString()));
+        QCOMPARE(w.lowered, cp1251::Lower(filter.toStdString()));
+        QVERIFY(w.results == BruteForce(BuiltinDictionary(), filter.toStdString()));
+    }
+
+    void batchUpdateEndsWhenTheWindowThrows()
+    {
+        struct Throwing final : RecordingWindow {
+            void AddResult(std::uint32_t) override { throw std::runtime_error("boom"); }
+        } w;
+        w.filter = std::string(BuiltinDictionary().masterList.front().substr(0, 1));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunFilterPass(w, BuiltinDictionary()));
+        QCOMPARE(w.updateDepth, 0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFilter)
+#include "tst_filter.moc"
