@@ -1,0 +1,33 @@
+// Application object; see application.h.
+#include "application.h"
+
+#include "exception_policy.h"
+
+#include "lunavel/product.h"
+
+namespace lunavel {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral(LUNAVEL_INTERNAL_NAME));
+    setApplicationDisplayName(QStringLiteral(LUNAVEL_TITLE));
+    setApplicationVersion(QStringLiteral(LUNAVEL_VERSION));
+    setOrganizationDomain(QStringLiteral(LUNAVEL_WEB_ADDRESS).section(QLatin1Char('/'), 2, 2));
+    setDesktopFileName(QStringLiteral("lunavel"));
+    // The list's type-ahead starts a new prefix after half a second.
+    setKeyboardInputInterval(500);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace lunavel

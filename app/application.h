@@ -1,0 +1,20 @@
+// The application object: titled "Сонник Lunavel", it carries the program's
+// metadata and applies the exception policy to every event it delivers, as a
+// last guard behind the handlers' own.
+#pragma once
+
+#include <QApplication>
+
+namespace lunavel {
+
+class TApplication final : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Lets the window repaint and handle pending input during a long task.
+    static void ProcessMessages();
+};
+
+} // namespace lunavel

@@ -1,0 +1,57 @@
+// Lunavel's entry point: the application object, then the main window and the
+// hidden about window, then the event loop until the main window closes.
+// Exit code 0 however it ends; an exception during start-up is shown like any
+// other.
+#include "application.h"
+#include "exception_policy.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+// On X11 and Wayland desktops a window needs a display to go to.
+bool DisplayMissing()
+{
+#if defined(__unix__) && !defined(__APPLE__)
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x11 && *x11) && !(wayland && *wayland);
+#else
+    return false;
+#endif
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (DisplayMissing()) {
+        std::fputs("lunavel: no display to show the window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY "
+                   "is set.\nStart it from a desktop session (with sudo, keep the variable: "
+                   "sudo --preserve-env=DISPLAY,XAUTHORITY ...).\n",
+                   stderr);
+        return 1;
+    }
+    lunavel::TApplication app(argc, argv);
+    try {
+        auto form1 = std::make_unique<TForm1>();
+        Form1 = form1.get();
+        auto form2 = std::make_unique<TForm2>();
+        Form2 = form2.get();
+        form1->show();
+        lunavel::TApplication::exec();
+        Form2 = nullptr;
+        Form1 = nullptr;
+    } catch (...) {
+        Form2 = nullptr;
+        Form1 = nullptr;
+        lunavel::HandleException(std::current_exception());
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+// lunavel-screenshot: renders the main window to a PNG, offscreen.
+//   QT_QPA_PLATFORM=offscreen lunavel-screenshot OUT.png [FILTER [ROW]]
+// With FILTER the filter field gets that text; with ROW that row of the
+// result list is chosen, so its interpretation is on view.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "app/application.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: lunavel-screenshot OUT.png [FILTER [ROW]]\n", stderr);
+        return 2;
+    }
+    lunavel::TApplication app(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    QCoreApplication::processEvents();
+    if (argc > 2)
+        form.findChild<QLineEdit*>("sEdit1")->setText(QString::fromLocal8Bit(argv[2]));
+    if (argc > 3) {
+        auto* list = form.findChild<QListView*>("sListBox1");
+        list->setCurrentIndex(list->model()->index(std::atoi(argv[3]), 0));
+    }
+    QCoreApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "lunavel-screenshot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

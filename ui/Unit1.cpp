@@ -1,0 +1,310 @@
+// Main window; see Unit1.h.
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "keyword_list_model.h"
+#include "skin_manager.h"
+#include "text_codec.h"
+
+// The generated setup code names its parameter after the window object.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include "ui_Unit1.h"
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "app/exception_policy.h"
+#include "dreambook/day_notes.h"
+#include "platform/keyboard_layout.h"
+#include "platform/local_time.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 546;
+constexpr char16_t kEnter = 13;
+// A TAB in the view advances to the next half inch, as in the old rich-edit view.
+constexpr qreal kTabStopPixels = 48;
+} // namespace
+
+template <class Signal, class Sender>
+void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)())
+{
+    connect(sender, signal, this, [this, handler] { lunavel::RunHandler([&] { (this->*handler)(); }); });
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>())
+{
+    TsSkinManager::InstallFontSubstitutions();
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui_->clientArea->setFixedSize(kClientWidth, kClientHeight);
+    // The captions size themselves to their text.
+    ui_->sLabel3->adjustSize();
+    ui_->sLabel4->adjustSize();
+    setFixedSize(kClientWidth, kClientHeight + ui_->MainMenu1->sizeHint().height());
+
+    const dreambook::Dictionary& dictionary = dreambook::BuiltinDictionary();
+    master_ = new ui::KeywordListModel(dictionary, this);
+    master_->AssignWholeMasterList();
+    ui_->sListBox2->setModel(master_);
+    results_ = new ui::KeywordListModel(dictionary, this);
+    ui_->sListBox1->setModel(results_);
+    ui_->ProgressBar1->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
+
+    statusPanel0_ = new QLabel(ui_->sStatusBar1);
+    statusPanel0_->setObjectName(QStringLiteral("sStatusBar1Panel0"));
+    ui_->sStatusBar1->addWidget(statusPanel0_, 1);
+
+    ui_->sMemo1->setTabStopDistance(kTabStopPixels);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui_->N2);
+    connect(ui_->sMemo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->exec(ui_->sMemo1->viewport()->mapToGlobal(pos)); });
+
+    sSkinManager1 = new TsSkinManager(this);
+    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
+    sSkinManager1->Apply(this);
+
+    Bind(ui_->sEdit1, &QLineEdit::textChanged, &TForm1::sEdit1Change);
+    Bind(ui_->sListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm1::sListBox1Click);
+    Bind(ui_->sButton1, &QPushButton::clicked, &TForm1::sButton1Click);
+    Bind(ui_->sSpinEdit1, &QSpinBox::valueChanged, &TForm1::sSpinEdit1Change);
+    Bind(ui_->N2, &QAction::triggered, &TForm1::N2Click);
+    Bind(ui_->N6, &QAction::triggered, &TForm1::N6Click);
+    Bind(ui_->N1, &QAction::triggered, &TForm1::N1Click);
+    // Clicks into the edits, Enter in the search field and Ctrl+C in the view.
+    for (QObject* o : {static_cast<QObject*>(ui_->sEdit1), static_cast<QObject*>(ui_->Edit1),
+                       static_cast<QObject*>(ui_->sMemo1)})
+        o->installEventFilter(this);
+
+    search_ = std::make_unique<dreambook::FullTextSearch>(dictionary, dreambook::InterpretationCache,
+                                                          dreambook::CacheBuilt);
+    dreambook::CacheBuilt = false;
+    lunavel::RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    if (search_)
+        search_->Cancel();
+}
+
+// --- Events -----------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || shown_)
+        return;
+    shown_ = true;
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    lunavel::RunHandler([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    search_->Cancel(); // a running search ends at its next yield
+    QMainWindow::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui_->sEdit1)
+            lunavel::RunHandler([this] { sEdit1Click(); });
+        else if (watched == ui_->Edit1)
+            lunavel::RunHandler([this] { Edit1Click(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == ui_->Edit1) {
+            const char16_t ch = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                                    ? kEnter
+                                    : (key->text().isEmpty() ? 0 : key->text().front().unicode());
+            if (ch != 0)
+                lunavel::RunHandler([this, ch] { Edit1KeyPress(ch); });
+            return false; // the key goes on to the edit
+        }
+        if (watched == ui_->sMemo1 && key->matches(QKeySequence::Copy)) {
+            lunavel::RunHandler([this] { N2Click(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Handlers ---------------------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    statusPanel0_->setText(ui::ToQString(dreambook::DayNote(platform::LocalDayOfMonth())));
+}
+
+void TForm1::FormShow()
+{
+    ui_->sLabel1->setText(StatusPanelText());
+    statusPanel0_->setText(ui::ToQString(dreambook::Legend()));
+    RunFilterPass();
+}
+
+void TForm1::sEdit1Change()
+{
+    RunFilterPass();
+}
+
+void TForm1::sEdit1Click()
+{
+    platform::ActivateRussianLayout();
+    RunFilterPass();
+}
+
+void TForm1::sListBox1Click()
+{
+    const QModelIndexList selected = ui_->sListBox1->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return; // nothing chosen: nothing to show
+    const std::string keyword(results_->KeywordAt(selected.front().row()));
+    dreambook::InterpretBuffer buffer;
+    dreambook::InterpretDream(keyword.c_str(), buffer);
+    ui_->sMemo1->setPlainText(ui::ToQString(buffer));
+    ui_->sLabel2->setText(ui::ToQString(keyword));
+    ui_->sLabel2->adjustSize();
+    // Every interpretation starts at its first line.
+    ui_->sMemo1->moveCursor(QTextCursor::Start);
+    ui_->sMemo1->verticalScrollBar()->setValue(0);
+}
+
+void TForm1::sButton1Click()
+{
+    search_->Run(*this);
+}
+
+void TForm1::Edit1KeyPress(char16_t key)
+{
+    if (key == kEnter)
+        sButton1Click();
+}
+
+void TForm1::Edit1Click()
+{
+    platform::ActivateRussianLayout();
+}
+
+void TForm1::sSpinEdit1Change()
+{
+    QFont font = ui_->sMemo1->font();
+    font.setPointSize(ui_->sSpinEdit1->value());
+    ui_->sMemo1->setFont(font);
+}
+
+void TForm1::N2Click()
+{
+    const QTextCursor cursor = ui_->sMemo1->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    // Exactly the characters shown: paragraph ends become LF again.
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::N6Click()
+{
+    if (Form2)
+        Form2->ShowModal(this);
+}
+
+void TForm1::N1Click()
+{
+    close();
+}
+
+// --- What the core sees -------------------------------------------------------
+
+void TForm1::RunFilterPass()
+{
+    search_->ResultListRebuilt();
+    dreambook::RunFilterPass(*this, dreambook::BuiltinDictionary());
+}
+
+QString TForm1::StatusPanelText() const
+{
+    return statusPanel0_->text();
+}
+
+std::string TForm1::FilterText() const
+{
+    return ui::FromQString(ui_->sEdit1->text());
+}
+
+void TForm1::SetLoweredFilter(const std::string& text)
+{
+    ui_->Edit2->setText(ui::ToQString(text));
+}
+
+std::string TForm1::LoweredFilter() const
+{
+    return ui::FromQString(ui_->Edit2->text());
+}
+
+void TForm1::AssignWholeMasterList()
+{
+    results_->AssignWholeMasterList();
+}
+
+void TForm1::BeginResultUpdate()
+{
+    results_->BeginUpdate();
+}
+
+void TForm1::ClearResults()
+{
+    results_->Clear();
+}
+
+void TForm1::AddResult(std::uint32_t masterPosition)
+{
+    results_->Append(masterPosition);
+}
+
+void TForm1::EndResultUpdate()
+{
+    results_->EndUpdate();
+}
+
+std::string TForm1::SearchText() const
+{
+    return ui::FromQString(ui_->Edit1->text());
+}
+
+void TForm1::SetProgress(int position)
+{
+    ui_->ProgressBar1->setValue(position);
+}
+
+void TForm1::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,0 +1,83 @@
+// The main window: the keyword filter and its result list, the full-text
+// search, the day note, and the interpretation view. Its controls come from
+// Unit1.ui; its handlers drive the dictionary core through the FilterWindow
+// and SearchWindow interfaces, converting Windows-1251 text at this boundary.
+#pragma once
+
+#include "dreambook/filter.h"
+#include "dreambook/search.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+class TsSkinManager;
+namespace Ui {
+class TForm1;
+}
+namespace ui {
+class KeywordListModel;
+}
+
+class TForm1 final : public QMainWindow, private dreambook::FilterWindow, private dreambook::SearchWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Handlers, named after their control and event.
+    void FormCreate();
+    void FormShow();
+    void sEdit1Change();
+    void sEdit1Click();
+    void sListBox1Click();
+    void sButton1Click();
+    void Edit1KeyPress(char16_t key);
+    void Edit1Click();
+    void sSpinEdit1Change();
+    void N2Click();
+    void N6Click();
+    void N1Click();
+
+    // The text of status panel 0.
+    QString StatusPanelText() const;
+    dreambook::FullTextSearch& Search() { return *search_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // FilterWindow
+    std::string FilterText() const override;
+    void SetLoweredFilter(const std::string& text) override;
+    std::string LoweredFilter() const override;
+    void AssignWholeMasterList() override;
+    void BeginResultUpdate() override;
+    void ClearResults() override;
+    void AddResult(std::uint32_t masterPosition) override;
+    void EndResultUpdate() override;
+    // SearchWindow (ClearResults and AddResult are shared)
+    std::string SearchText() const override;
+    void SetProgress(int position) override;
+    void ProcessMessages() override;
+
+    void RunFilterPass();
+    template <class Signal, class Sender>
+    void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    TsSkinManager* sSkinManager1 = nullptr;
+    QLabel* statusPanel0_ = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    ui::KeywordListModel* results_ = nullptr;
+    ui::KeywordListModel* master_ = nullptr;
+    std::unique_ptr<dreambook::FullTextSearch> search_;
+    bool shown_ = false;
+};
+
+// The main window of the running program.
+extern TForm1* Form1;

@@ -1,0 +1,57 @@
+// About window; see Unit2.h.
+#include "Unit2.h"
+
+#include "skin_manager.h"
+
+// The generated setup code names its parameter after the window object.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include "ui_Unit2.h"
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "app/exception_policy.h"
+#include "lunavel/product.h"
+#include "platform/url_opener.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>())
+{
+    TsSkinManager::InstallFontSubstitutions();
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(size());
+    ui_->sWebLabel1->setText(QStringLiteral(LUNAVEL_WEB_ADDRESS));
+    ui_->sWebLabel1->adjustSize();
+    TsSkinManager skin;
+    skin.Apply(this);
+
+    connect(ui_->sButton1, &QPushButton::clicked, this, [this] { lunavel::RunHandler([this] { sButton1Click(); }); });
+    connect(ui_->sWebLabel1, &TsWebLabel::clicked, this,
+            [this] { lunavel::RunHandler([this] { sWebLabel1Click(); }); });
+}
+
+TForm2::~TForm2() = default;
+
+int TForm2::ShowModal(QWidget* owner)
+{
+    if (owner)
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    return exec();
+}
+
+void TForm2::sButton1Click()
+{
+    close();
+}
+
+void TForm2::sWebLabel1Click()
+{
+    platform::OpenWebAddress(ui_->sWebLabel1->text());
+}

@@ -1,0 +1,110 @@
+// Keyword list model; see keyword_list_model.h.
+#include "keyword_list_model.h"
+
+#include "text_codec.h"
+
+namespace ui {
+
+KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent)
+    : QAbstractListModel(parent), dictionary_(dictionary)
+{
+    keywords_.reserve(static_cast<qsizetype>(dictionary.masterList.size()));
+    for (const std::string_view k : dictionary.masterList)
+        keywords_.append(ToQString(k));
+}
+
+int KeywordListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return whole_ ? static_cast<int>(keywords_.size()) : static_cast<int>(positions_.size());
+}
+
+QVariant KeywordListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return keywords_[static_cast<qsizetype>(PositionAt(index.row()))];
+    return {};
+}
+
+std::uint32_t KeywordListModel::PositionAt(int row) const
+{
+    return whole_ ? static_cast<std::uint32_t>(row) : positions_[static_cast<std::size_t>(row)];
+}
+
+std::string_view KeywordListModel::KeywordAt(int row) const
+{
+    return dictionary_.masterList[PositionAt(row)];
+}
+
+void KeywordListModel::AssignWholeMasterList()
+{
+    beginResetModel();
+    whole_ = true;
+    positions_.clear();
+    endResetModel();
+}
+
+void KeywordListModel::BeginUpdate()
+{
+    if (updateDepth_++ == 0)
+        changed_ = false;
+}
+
+void KeywordListModel::EndUpdate()
+{
+    if (--updateDepth_ == 0 && changed_) {
+        endResetModel();
+        changed_ = false;
+    }
+}
+
+void KeywordListModel::Clear()
+{
+    if (updateDepth_ > 0) {
+        if (!changed_) {
+            beginResetModel();
+            changed_ = true;
+        }
+        whole_ = false;
+        positions_.clear();
+        return;
+    }
+    beginResetModel();
+    whole_ = false;
+    positions_.clear();
+    endResetModel();
+}
+
+void KeywordListModel::Append(std::uint32_t position)
+{
+    if (whole_) { // the whole list becomes explicit positions first
+        const bool batch = updateDepth_ > 0;
+        if (!batch || !changed_)
+            beginResetModel();
+        positions_.resize(keywords_.size());
+        for (std::size_t i = 0; i < positions_.size(); ++i)
+            positions_[i] = static_cast<std::uint32_t>(i);
+        whole_ = false;
+        if (batch)
+            changed_ = true;
+        else
+            endResetModel();
+    }
+    if (updateDepth_ > 0) {
+        if (!changed_) {
+            beginResetModel();
+            changed_ = true;
+        }
+        positions_.push_back(position);
+        return;
+    }
+    const int row = static_cast<int>(positions_.size());
+    beginInsertRows({}, row, row);
+    positions_.push_back(position);
+    endInsertRows();
+}
+
+} // namespace ui

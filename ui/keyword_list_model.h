@@ -1,0 +1,43 @@
+// The items of a keyword list box: master-list positions, shown as their
+// keywords. Either the whole master list, or positions added one by one;
+// inside a batch update the view is told once, at its end.
+#pragma once
+
+#include "dreambook/dictionary.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace ui {
+
+class KeywordListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void AssignWholeMasterList();
+    void BeginUpdate();
+    void EndUpdate();
+    void Clear();
+    void Append(std::uint32_t position);
+
+    std::uint32_t PositionAt(int row) const;
+    std::string_view KeywordAt(int row) const; // Windows-1251
+    bool HoldsWholeMasterList() const { return whole_; }
+
+private:
+    const dreambook::Dictionary& dictionary_;
+    QStringList keywords_; // master list, Unicode, made once
+    std::vector<std::uint32_t> positions_;
+    bool whole_ = false;
+    int updateDepth_ = 0;
+    bool changed_ = false;
+};
+
+} // namespace ui
