@@ -81,6 +81,10 @@ void FullTextSearch::RunOnce(SearchWindow& window)
     const bool cached = cacheBuilt_;
     const std::uint32_t yieldEvery = cached ? kCachedPassYield : kFirstPassYield;
     for (std::uint32_t i = 0; i < count; ++i) {
+        if (i % yieldEvery == 0 && !Yield(window, i))
+            return; // what was cached so far stays
+        if (!listing_ && cacheBuilt_)
+            break; // nothing left to list or to cache
         const bool uncached = i >= cache_.size();
         std::string fresh;
         if (uncached) {
@@ -89,10 +93,6 @@ void FullTextSearch::RunOnce(SearchWindow& window)
             for (std::size_t j = 0; j < text.size(); ++j)
                 fresh[j] = cp1251::LowerChar(text[j]);
         }
-        if (i % yieldEvery == 0 && !Yield(window, i))
-            return; // what was cached so far stays
-        if (!listing_ && cacheBuilt_)
-            break; // nothing left to list or to cache
         const std::string_view lowered = uncached ? std::string_view(fresh) : std::string_view(cache_[i]);
         if (listing_ && (Contains(lowered, query) || Contains(dictionary_.masterList[i], query)))
             window.AddResult(i);

@@ -92,7 +92,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     Bind(ui_->N1, &QAction::triggered, &TForm1::N1Click);
     // Clicks into the edits, Enter in the search field and Ctrl+C in the view.
     for (QObject* o : {static_cast<QObject*>(ui_->sEdit1), static_cast<QObject*>(ui_->Edit1),
-                       static_cast<QObject*>(ui_->sMemo1)})
+                       static_cast<QObject*>(ui_->sMemo1), static_cast<QObject*>(ui_->sListBox1)})
         o->installEventFilter(this);
 
     search_ = std::make_unique<dreambook::FullTextSearch>(dictionary, dreambook::InterpretationCache,
@@ -145,6 +145,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             if (ch != 0)
                 lunavel::RunHandler([this, ch] { Edit1KeyPress(ch); });
             return false; // the key goes on to the edit
+        }
+        if (watched == ui_->sListBox1 && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+            key->modifiers() == Qt::NoModifier && !ui_->sListBox1->selectionModel()->hasSelection() &&
+            results_->rowCount() > 0) {
+            // With nothing chosen yet, the first arrow key chooses the first keyword
+            // (the list marks its first row as current when it gets the focus).
+            const QModelIndex first = results_->index(0, 0);
+            ui_->sListBox1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+            return true;
         }
         if (watched == ui_->sMemo1 && key->matches(QKeySequence::Copy)) {
             lunavel::RunHandler([this] { N2Click(); });

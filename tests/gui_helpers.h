@@ -1,0 +1,59 @@
+// Small helpers for driving the real windows with real events.
+#pragma once
+
+#include "app/application.h"
+#include "dreambook/dictionary.h"
+#include "text_codec.h"
+
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QStringList>
+#include <QTest>
+
+namespace testing_gui {
+
+// QTest::keyClicks cannot send Cyrillic: one event per character instead.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+inline QStringList Items(const QListView* list)
+{
+    QStringList items;
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        items << m->index(r, 0).data().toString();
+    return items;
+}
+
+inline QString Q(std::string_view cp1251) { return ui::ToQString(cp1251); }
+
+// The master list, as the user sees it.
+inline QStringList MasterList()
+{
+    QStringList all;
+    for (const std::string_view k : dreambook::BuiltinDictionary().masterList)
+        all << Q(k);
+    return all;
+}
+
+inline QString Interpretation(const QString& keyword)
+{
+    static dreambook::InterpretBuffer buffer;
+    const std::string key = ui::FromQString(keyword);
+    return Q(dreambook::InterpretDream(key.c_str(), buffer));
+}
+
+} // namespace testing_gui
+
+// A QtTest main that runs the tests inside the program's own application object.
+#define LUNAVEL_GUI_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char** argv)                                                                      \
+    {                                                                                                    \
+        lunavel::TApplication app(argc, argv);                                                           \
+        TestClass test;                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                       \
+        return QTest::qExec(&test, argc, argv);                                                          \
+    }

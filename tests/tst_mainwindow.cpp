@@ -1,0 +1,360 @@
+// The main window driven by real key and mouse events: start-up state, the
+// filter, the result list, the interpretation view, font size, copy, the day
+// note, the menu and the about window, and the exception policy.
+#include "gui_helpers.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "app/exception_policy.h"
+#include "dreambook/abort.h"
+#include "dreambook/cp1251.h"
+#include "dreambook/day_notes.h"
+#include "platform/local_time.h"
+#include "platform/url_opener.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace testing_gui;
+
+namespace {
+struct Window {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::unique_ptr<TForm2> about = std::make_unique<TForm2>();
+    QLineEdit* filter = form->findChild<QLineEdit*>("sEdit1");
+    QListView* list = form->findChild<QListView*>("sListBox1");
+    QPlainTextEdit* view = form->findChild<QPlainTextEdit*>("sMemo1");
+    QLabel* keyword = form->findChild<QLabel*>("sLabel2");
+    QLabel* note = form->findChild<QLabel*>("sLabel1");
+    QSpinBox* fontSize = form->findChild<QSpinBox*>("sSpinEdit1");
+
+    Window()
+    {
+        Form1 = form.get();
+        Form2 = about.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    ~Window()
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+    QString Shown() const { return view->toPlainText(); }
+    QString Selected() const
+    {
+        const auto rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : rows.front().data().toString();
+    }
+};
+
+QStringList StartingWith(const QString& prefix)
+{
+    const std::string p = dreambook::cp1251::Lower(ui::FromQString(prefix));
+    QStringList out;
+    for (const std::string_view k : dreambook::BuiltinDictionary().masterList)
+        if (k.substr(0, p.size()) == p && k.size() >= p.size())
+            out << Q(k);
+    return out;
+}
+
+QString Longest()
+{
+    const auto& d = dreambook::BuiltinDictionary();
+    const auto it = std::max_element(d.table.begin(), d.table.end(),
+                                     [](const auto& a, const auto& b) { return a.text.size() < b.text.size(); });
+    return Q(it->keyword);
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QStringList boxes_;
+
+private slots:
+    void initTestCase()
+    {
+        lunavel::SetMessageBoxHook([this](const QString& caption, const QString& text) {
+            QCOMPARE(caption, QStringLiteral("Сонник Lunavel"));
+            boxes_ << text;
+        });
+        platform::SetDayOfMonthSource([] { return 13; });
+    }
+    void init() { boxes_.clear(); }
+
+    void startUpState()
+    {
+        Window w;
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("СОННИК Lunavel v. 1.0.0.0"));
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Сонник Lunavel"));
+        QCOMPARE(w.form->centralWidget()->size(), QSize(792, 546));
+        QCOMPARE(w.form->minimumSize(), w.form->maximumSize()); // not resizable
+        QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Items(w.list), MasterList());
+        QVERIFY(w.list->selectionModel()->selectedRows().isEmpty());
+        QCOMPARE(w.note->text(), Q(dreambook::DayNote(13)));
+        QCOMPARE(w.form->StatusPanelText(), Q(dreambook::Legend()));
+        QVERIFY(w.Shown().isEmpty());
+        QCOMPARE(w.fontSize->value(), 14);
+        QCOMPARE(w.view->font().pointSize(), 14);
+        QVERIFY(!w.form->findChild<QListView*>("sListBox2")->isVisible());
+        QVERIFY(!w.form->findChild<QLineEdit*>("Edit2")->isVisible());
+        QVERIFY(boxes_.isEmpty());
+    }
+
+    void filterFollowsTheKeys()
+    {
+        Window w;
+        const QString first = MasterList().front();
+        w.filter->setFocus();
+        TypeText(w.filter, first.left(1));
+        QCOMPARE(Items(w.list), StartingWith(first.left(1)));
+        TypeText(w.filter, first.mid(1, 1));
+        QCOMPARE(Items(w.list), StartingWith(first.left(2)));
+        QCOMPARE(w.form->findChild<QLineEdit*>("Edit2")->text(), first.left(2));
+        QTest::keyClick(w.filter, Qt::Key_Backspace);
+        QTest::keyClick(w.filter, Qt::Key_Backspace);
+        QCOMPARE(Items(w.list), MasterList());
+
+        TypeText(w.filter, first.left(2).toUpper()); // capitals filter the same
+        QCOMPARE(Items(w.list), StartingWith(first.left(2)));
+        TypeText(w.filter, QStringLiteral("\u263A")); // no Windows-1251 byte
+        QVERIFY(Items(w.list).isEmpty());
+        QTest::keyClick(w.filter, Qt::Key_Backspace);
+        QCOMPARE(Items(w.list), StartingWith(first.left(2)));
+        QVERIFY(boxes_.isEmpty()); // the empty filter's abort is silent
+    }
+
+    void arrowKeysAndTypeAheadShowEachInterpretation()
+    {
+        Window w;
+        const QStringList all = MasterList();
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.Selected(), all[0]);
+        QCOMPARE(w.Shown(), Interpretation(all[0]));
+        QCOMPARE(w.keyword->text(), all[0]);
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.Shown(), Interpretation(all[1]));
+        QCOMPARE(w.keyword->text(), all[1]);
+
+        // Type-ahead: the first keyword beginning with the typed letters.
+        const QString target = *std::find_if(all.begin(), all.end(),
+                                             [](const QString& k) { return k.startsWith(QChar(0x0432)); }); // в
+        QTest::qWait(600); // a new prefix
+        TypeText(w.list, target.left(2));
+        QCOMPARE(w.Selected(), target);
+        QCOMPARE(w.Shown(), Interpretation(target));
+
+        // A mouse click on another row shows that one.
+        const QModelIndex third = w.list->model()->index(2, 0);
+        w.list->scrollTo(third);
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.list->visualRect(third).center());
+        QCOMPARE(w.Shown(), Interpretation(all[2]));
+    }
+
+    void nextKeywordStartsAtItsFirstLine()
+    {
+        Window w;
+        const QString longest = Longest();
+        TypeText(w.filter, longest);
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.Shown(), Interpretation(longest));
+        QScrollBar* bar = w.view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        w.filter->clear(); // back to the whole list, no selection
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(w.view->textCursor().position(), 0);
+    }
+
+    void fontSizeFollowsTheSpinEdit()
+    {
+        Window w;
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        w.fontSize->setFocus();
+        QTest::keyClick(w.fontSize, Qt::Key_Up);
+        QTest::keyClick(w.fontSize, Qt::Key_Up);
+        QCOMPARE(w.view->font().pointSize(), 16);
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.view->font().pointSize(), 16);
+        w.fontSize->setValue(99); // the spin edit keeps to 2..36
+        QCOMPARE(w.view->font().pointSize(), 36);
+    }
+
+    void copyPutsExactlyTheShownCharactersOnTheClipboard()
+    {
+        Window w;
+        // An entry whose text has paragraph indents (spaces and a TAB).
+        const auto& d = dreambook::BuiltinDictionary();
+        const auto it = std::find_if(d.table.begin(), d.table.end(),
+                                     [](const auto& e) { return e.text.find("            \t") != e.text.npos; });
+        QVERIFY(it != d.table.end());
+        TypeText(w.filter, Q(it->keyword));
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.Selected(), Q(it->keyword));
+        QGuiApplication::clipboard()->clear();
+        w.view->setFocus();
+        QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier); // nothing selected: nothing copied
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QTest::keyClick(w.view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+        const QString expected = Q(it->text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+        QGuiApplication::clipboard()->clear();
+        w.form->findChild<QAction*>("N2")->trigger(); // the context menu's item
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+
+    void exceptionsFollowThePolicy()
+    {
+        QCOMPARE(lunavel::WithFullStop("boom"), QStringLiteral("boom."));
+        QCOMPARE(lunavel::WithFullStop("done."), QStringLiteral("done."));
+        QCOMPARE(lunavel::WithFullStop("stop!"), QStringLiteral("stop!"));
+        QCOMPARE(lunavel::WithFullStop("why?"), QStringLiteral("why?."));
+        QCOMPARE(lunavel::WithFullStop(""), QString());
+
+        Window w;
+        w.form->Search().SetLookup([](std::uint32_t) -> std::string_view { throw std::runtime_error("no text"); });
+        dreambook::InterpretationCache.clear();
+        dreambook::CacheBuilt = false;
+        auto* query = w.form->findChild<QLineEdit*>("Edit1");
+        TypeText(query, QStringLiteral("x"));
+        auto* button = w.form->findChild<QPushButton*>("sButton1");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(boxes_, QStringList{"no text."});
+        // The program goes on: the filter still works, the abort stays silent.
+        TypeText(w.filter, MasterList().front().left(1));
+        QTest::keyClick(w.filter, Qt::Key_Backspace);
+        QCOMPARE(Items(w.list), MasterList());
+        query->clear();
+        QTest::mouseClick(button, Qt::LeftButton); // empty query: silent abort
+        QCOMPARE(boxes_.size(), 1);
+
+        // An exception while the window is made is reported, and it is made.
+        platform::SetDayOfMonthSource([]() -> int { throw std::runtime_error("no clock"); });
+        Window broken;
+        platform::SetDayOfMonthSource([] { return 13; });
+        QCOMPARE(boxes_.size(), 2);
+        QCOMPARE(boxes_.back(), QStringLiteral("no clock."));
+        QVERIFY(broken.form->isVisible());
+        dreambook::InterpretationCache.clear();
+        dreambook::CacheBuilt = false;
+    }
+
+    void dayNoteByDate_data()
+    {
+        QTest::addColumn<int>("day");
+        for (int day : {1, 11, 21, 31})
+            QTest::newRow(qPrintable(QString::number(day))) << day;
+    }
+    void dayNoteByDate()
+    {
+        QFETCH(int, day);
+        platform::SetDayOfMonthSource([day] { return day; });
+        Window w;
+        platform::SetDayOfMonthSource([] { return 13; });
+        QCOMPARE(w.note->text(), Q(dreambook::DayNote(day)));
+        QCOMPARE(w.form->StatusPanelText(), Q(dreambook::Legend()));
+        if (day == 1)
+            QVERIFY(w.note->text().startsWith(' '));
+        if (day == 21)
+            QCOMPARE(w.note->text(), Q(dreambook::DayNote(11)));
+        QVERIFY(!w.note->text().contains(QStringLiteral("Сны"))); // spelled with a Latin C
+    }
+
+    void aboutWindowIsModalAndClosesBackToTheWindow()
+    {
+        Window w;
+        TypeText(w.filter, MasterList().front().left(2));
+        const QStringList before = Items(w.list);
+        QList<QUrl> opened;
+        platform::SetUrlHandler([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            QCOMPARE(QApplication::activeModalWidget(), w.about.get());
+            QCOMPARE(w.about->windowTitle(), QStringLiteral("О программе."));
+            QCOMPARE(w.about->findChild<QGroupBox*>("sGroupBox1")->title(), QStringLiteral(" Lunavel v. 1.0.0.0"));
+            auto* link = w.about->findChild<QLabel*>("sWebLabel1");
+            QTest::mouseClick(link, Qt::LeftButton);
+            QCOMPARE(opened, QList<QUrl>{QUrl(link->text())});
+            QVERIFY(w.about->isVisible()); // the link leaves the window open
+            QTest::mouseClick(w.about->findChild<QPushButton*>("sButton1"), Qt::LeftButton);
+            checked = true;
+        });
+        w.form->findChild<QAction*>("N6")->trigger();
+        QVERIFY(checked);
+        QVERIFY(!w.about->isVisible());
+        QCOMPARE(Items(w.list), before);
+
+        // Its close box (Escape) closes it too.
+        QTimer::singleShot(0, this, [&] { QTest::keyClick(w.about.get(), Qt::Key_Escape); });
+        w.about->ShowModal(w.form.get());
+        QVERIFY(!w.about->isVisible());
+        QVERIFY(w.form->isVisible());
+        platform::SetUrlHandler({});
+    }
+
+    void onlyWebAddressesAreOpened_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://lunavel.example.org" << true;
+        QTest::newRow("http") << "http://lunavel.example.org/about" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("no scheme") << "lunavel.example.org" << false;
+        QTest::newRow("program") << "/usr/bin/xterm" << false;
+    }
+    void onlyWebAddressesAreOpened()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        bool called = false;
+        platform::SetUrlHandler([&](const QUrl&) { return called = true; });
+        QCOMPARE(platform::OpenWebAddress(address), opened);
+        QCOMPARE(called, opened);
+        platform::SetUrlHandler({});
+    }
+
+    void exitMenuItemEndsTheEventLoopWithZero()
+    {
+        Window w;
+        QTimer::singleShot(0, this, [&] {
+            auto* bar = w.form->findChild<QMenuBar*>("MainMenu1");
+            auto* menu = w.form->findChild<QMenu*>("N4");
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            QTRY_VERIFY(menu->isVisible());
+            auto* exit = w.form->findChild<QAction*>("N1");
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
+        });
+        QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); }); // never hang
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!w.form->isVisible());
+    }
+};
+
+LUNAVEL_GUI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,231 @@
+// The full-text search through the real window: Enter and the button, case,
+// the cache, and what happens when the user acts while a search yields.
+// Events posted before a search starts are delivered in its first yield.
+#include "gui_helpers.h"
+
+#include "Unit1.h"
+#include "app/exception_policy.h"
+#include "dreambook/cp1251.h"
+#include "dreambook/search.h"
+#include "platform/local_time.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace testing_gui;
+
+namespace {
+
+// Every keyword whose lower-cased text or whose keyword holds the query.
+QStringList Expected(const QString& query)
+{
+    const std::string q = dreambook::cp1251::Lower(ui::FromQString(query));
+    const auto& d = dreambook::BuiltinDictionary();
+    QStringList out;
+    for (std::size_t i = 0; i < d.masterList.size(); ++i) {
+        const std::string text = dreambook::cp1251::Lower(d.table[d.masterEntry[i]].text);
+        if (text.find(q) != std::string::npos || d.masterList[i].find(q) != std::string_view::npos)
+            out << Q(d.masterList[i]);
+    }
+    return out;
+}
+
+// The cache holds one lower-cased text per position, in order, and is built
+// exactly when it is complete.
+bool CacheConsistent()
+{
+    const auto& d = dreambook::BuiltinDictionary();
+    const auto& cache = dreambook::InterpretationCache;
+    if (cache.size() > d.masterList.size())
+        return false;
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (cache[i] != dreambook::cp1251::Lower(d.table[d.masterEntry[i]].text))
+            return false;
+    return dreambook::CacheBuilt == (cache.size() == d.masterList.size());
+}
+
+void PostClick(QWidget* w)
+{
+    const QPointF p = QRectF(w->rect()).center();
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void PostText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+    }
+}
+
+struct Window {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    QLineEdit* filter = form->findChild<QLineEdit*>("sEdit1");
+    QLineEdit* query = form->findChild<QLineEdit*>("Edit1");
+    QPushButton* button = form->findChild<QPushButton*>("sButton1");
+    QListView* list = form->findChild<QListView*>("sListBox1");
+    QProgressBar* progress = form->findChild<QProgressBar*>("ProgressBar1");
+    int lookups = 0;
+
+    explicit Window(bool fresh = true)
+    {
+        if (fresh) {
+            dreambook::InterpretationCache.clear();
+            dreambook::CacheBuilt = false;
+        }
+        const auto& d = dreambook::BuiltinDictionary();
+        form->Search().SetLookup([this, &d](std::uint32_t position) {
+            ++lookups;
+            return d.table[d.masterEntry[position]].text;
+        });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void Enter(const QString& text)
+    {
+        query->clear();
+        query->setFocus();
+        TypeText(query, text);
+        QTest::keyClick(query, Qt::Key_Return);
+    }
+};
+
+// A word that is in many interpretations, found from the texts themselves.
+QString CommonWord()
+{
+    return QStringLiteral("сон");
+}
+
+} // namespace
+
+class TestSearchWindow : public QObject {
+    Q_OBJECT
+    QStringList boxes_;
+
+private slots:
+    void initTestCase()
+    {
+        lunavel::SetMessageBoxHook([this](const QString&, const QString& text) { boxes_ << text; });
+        platform::SetDayOfMonthSource([] { return 5; });
+    }
+    void init() { boxes_.clear(); }
+    void cleanup() { QVERIFY(boxes_.isEmpty()); }
+
+    void enterFindsTheSameWhateverTheCase_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("small") << QStringLiteral("деньги");
+        QTest::newRow("capitals") << QStringLiteral("ДЕНЬГИ");
+        QTest::newRow("capital first") << QStringLiteral("Деньги");
+    }
+    void enterFindsTheSameWhateverTheCase()
+    {
+        QFETCH(QString, query);
+        Window w;
+        w.Enter(query);
+        const QStringList expected = Expected(QStringLiteral("деньги"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(Items(w.list), expected);
+        QCOMPARE(w.query->text(), query); // the Enter went on to the edit harmlessly
+        QCOMPARE(w.progress->value(), 0);
+        QVERIFY(dreambook::CacheBuilt && CacheConsistent());
+    }
+
+    void secondSearchUsesTheCacheOnly()
+    {
+        Window w;
+        w.Enter(CommonWord());
+        const int first = w.lookups;
+        QCOMPARE(first, static_cast<int>(dreambook::BuiltinDictionary().masterList.size()));
+        const QStringList results = Items(w.list);
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        QCOMPARE(Items(w.list), results);
+        QCOMPARE(w.lookups, first);
+    }
+
+    void keywordOnlyAndNoMatch()
+    {
+        Window w;
+        // A keyword with a space: its second word need not be in any text.
+        const auto& list = dreambook::BuiltinDictionary().masterList;
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [](std::string_view k) { return k.find(' ') != k.npos; });
+        QVERIFY(it != list.end());
+        const QString word = Q(*it).section(' ', 1, 1);
+        w.Enter(word);
+        QVERIFY(Items(w.list).contains(Q(*it)));
+        QCOMPARE(Items(w.list), Expected(word));
+
+        w.Enter(QStringLiteral("zzqqxx"));
+        QVERIFY(Items(w.list).isEmpty());
+        QCOMPARE(w.progress->value(), 0);
+        w.Enter(QStringLiteral("\u263A")); // no Windows-1251 byte: never a "?"
+        QVERIFY(Items(w.list).isEmpty());
+    }
+
+    void filterAfterSearchReplacesTheResults()
+    {
+        Window w;
+        w.Enter(CommonWord());
+        QVERIFY(!Items(w.list).isEmpty());
+        const QString first = MasterList().front();
+        TypeText(w.filter, first.left(2));
+        QCOMPARE(Items(w.list), StartingWith(first.left(2)));
+    }
+
+    void secondClickDuringASearchRunsTheNewestOnce()
+    {
+        Window w;
+        w.query->setText(QStringLiteral("вода"));
+        // In the first yield the user types one more letter and clicks again.
+        PostText(w.query, QStringLiteral("х"));
+        PostClick(w.button);
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        QCOMPARE(w.query->text(), QStringLiteral("водах"));
+        QCOMPARE(Items(w.list), Expected(w.query->text()));
+        QVERIFY(dreambook::CacheBuilt && CacheConsistent());
+        QCOMPARE(w.lookups, static_cast<int>(dreambook::BuiltinDictionary().masterList.size()));
+    }
+
+    void filterDuringASearchKeepsTheFiltersList()
+    {
+        Window w;
+        const QString prefix = MasterList().back().left(1);
+        w.query->setText(CommonWord());
+        PostText(w.filter, prefix);
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        QCOMPARE(Items(w.list), StartingWith(prefix));
+        QVERIFY(dreambook::CacheBuilt && CacheConsistent()); // the cache went on filling
+    }
+
+    void closingDuringASearchListsNothingMore()
+    {
+        Window w;
+        w.query->setText(CommonWord());
+        QMetaObject::invokeMethod(w.form.get(), &QWidget::close, Qt::QueuedConnection);
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        QVERIFY(!w.form->isVisible());
+        QVERIFY(Items(w.list).isEmpty()); // the first yield comes before the first test
+        QVERIFY(!dreambook::CacheBuilt);
+        QVERIFY(CacheConsistent());
+    }
+
+private:
+    static QStringList StartingWith(const QString& prefix)
+    {
+        QStringList out;
+        for (const QString& k : MasterList())
+            if (k.startsWith(prefix))
+                out << k;
+        return out;
+    }
+};
+
+LUNAVEL_GUI_TEST_MAIN(TestSearchWindow)
+#include "tst_search_window.moc"
