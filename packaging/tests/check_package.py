@@ -139,6 +139,11 @@ def main():
                 ("release", component.find("releases/release").get("version"), args.version),
                 ("homepage", component.findtext("url[@type='homepage']"), args.web_address)]:
             expect(f"metainfo {what}: {actual!r}, expected {value!r}", actual == value)
+        screenshot = component.findtext("screenshots/screenshot/image") or ""
+        expect(f"metainfo screenshot {screenshot!r} is not under {args.web_address}",
+               screenshot.startswith(args.web_address.rstrip("/") + "/"))
+        for tag in ("developer_name", "content_rating", "summary", "description"):
+            expect(f"metainfo lacks <{tag}>", component.find(tag) is not None)
     else:
         expect(f"{os.path.relpath(metainfo, root)} is missing", False)
 
@@ -150,6 +155,18 @@ def main():
     svg = os.path.join(icons, "scalable/apps/lunavel.svg")
     expect("scalable icon is missing or not SVG",
            os.path.isfile(svg) and ET.parse(svg).getroot().tag == "{http://www.w3.org/2000/svg}svg")
+
+    # AppStream's view of the installed tree: the metainfo together with the
+    # desktop entry it launches.
+    if shutil.which("appstreamcli"):
+        result = subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic", root],
+                                capture_output=True, text=True)
+        output = result.stdout + result.stderr
+        issues = [line.strip() for line in output.splitlines() if re.match(r"\s*[EWIP]: ", line)]
+        expect(f"appstreamcli validate-tree: exit {result.returncode}, {issues}",
+               result.returncode == 0 and not issues)
+    else:
+        print("appstreamcli is not installed: the installed tree was not validated")
 
     for failure in failures:
         print(f"FAIL: {failure}")

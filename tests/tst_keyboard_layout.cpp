@@ -1,0 +1,86 @@
+// A click into the filter or search field switches an X11 desktop to its
+// Russian keyboard layout, when the user has one; no layout is ever added.
+// Runs under Xvfb (see CMakeLists.txt); elsewhere it is skipped.
+#include "gui_helpers.h"
+
+#include "Unit1.h"
+#include "platform/local_time.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+
+namespace {
+Display* X11Display()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+int LockedGroup()
+{
+    XkbStateRec state{};
+    XkbGetState(X11Display(), XkbUseCoreKbd, &state);
+    return state.locked_group;
+}
+
+bool SetLayouts(const QString& layouts)
+{
+    return QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), layouts}) == 0;
+}
+} // namespace
+
+class TestKeyboardLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !X11Display())
+            QSKIP("needs an X11 display (the test command runs this under Xvfb)");
+        if (!SetLayouts(QStringLiteral("us,ru")))
+            QSKIP("setxkbmap is not available");
+        platform::SetDayOfMonthSource([] { return 1; });
+    }
+
+    void clickSwitchesToRussian_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("filter") << QStringLiteral("sEdit1");
+        QTest::newRow("search") << QStringLiteral("Edit1");
+    }
+    void clickSwitchesToRussian()
+    {
+        QFETCH(QString, field);
+        QVERIFY(SetLayouts(QStringLiteral("us,ru")));
+        XkbLockGroup(X11Display(), XkbUseCoreKbd, 0);
+        XSync(X11Display(), False);
+        QCOMPARE(LockedGroup(), 0);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.findChild<QLineEdit*>(field), Qt::LeftButton);
+        QTRY_COMPARE(LockedGroup(), 1);
+    }
+
+    void withoutARussianLayoutNothingChanges()
+    {
+        QVERIFY(SetLayouts(QStringLiteral("us")));
+        XkbLockGroup(X11Display(), XkbUseCoreKbd, 0);
+        XSync(X11Display(), False);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.findChild<QLineEdit*>("sEdit1"), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(LockedGroup(), 0);
+        QProcess query;
+        query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+        QVERIFY(query.waitForFinished());
+        QVERIFY(query.readAllStandardOutput().contains("layout:     us\n"));
+    }
+};
+
+LUNAVEL_GUI_TEST_MAIN(TestKeyboardLayout)
+#include "tst_keyboard_layout.moc"
