@@ -3,14 +3,28 @@
 
 #include "text_codec.h"
 
+#include <map>
+
 namespace ui {
 
-KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent)
-    : QAbstractListModel(parent), dictionary_(dictionary)
+namespace {
+// The keywords as the lists show them; both lists of a window share them.
+const QStringList& UnicodeKeywords(const dreambook::Dictionary& dictionary)
 {
-    keywords_.reserve(static_cast<qsizetype>(dictionary.masterList.size()));
-    for (const std::string_view k : dictionary.masterList)
-        keywords_.append(ToQString(k));
+    static std::map<const dreambook::Dictionary*, QStringList> made;
+    const auto [it, inserted] = made.try_emplace(&dictionary);
+    if (inserted) {
+        it->second.reserve(static_cast<qsizetype>(dictionary.masterList.size()));
+        for (const std::string_view k : dictionary.masterList)
+            it->second.append(ToQString(k));
+    }
+    return it->second;
+}
+} // namespace
+
+KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent)
+    : QAbstractListModel(parent), dictionary_(dictionary), keywords_(UnicodeKeywords(dictionary))
+{
 }
 
 int KeywordListModel::rowCount(const QModelIndex& parent) const

@@ -33,7 +33,7 @@ public:
 
 private:
     const dreambook::Dictionary& dictionary_;
-    QStringList keywords_; // master list, Unicode, made once
+    const QStringList& keywords_; // master list, Unicode, made once per dictionary
     std::vector<std::uint32_t> positions_;
     bool whole_ = false;
     int updateDepth_ = 0;

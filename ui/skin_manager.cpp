@@ -1,6 +1,7 @@
 // Skin manager; see skin_manager.h.
 #include "skin_manager.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QWidget>
@@ -30,6 +31,12 @@ void TsSkinManager::InstallFontSubstitutions()
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
         QFont::insertSubstitutions(QStringLiteral("Monotype Corsiva"),
                                    {QStringLiteral("Z003"), QStringLiteral("DejaVu Serif")});
+        // Every font above holds all of Windows-1251, so the windows never
+        // need glyphs from fallback fonts; not merging them saves most of the
+        // start-up time that finding fallbacks for each family would cost.
+        QFont base = QApplication::font();
+        base.setStyleStrategy(QFont::NoFontMerging);
+        QApplication::setFont(base);
         return true;
     }();
     (void)installed;
