@@ -13,7 +13,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationDisplayName(QStringLiteral(LUNAVEL_TITLE));
     setApplicationVersion(QStringLiteral(LUNAVEL_VERSION));
     setOrganizationDomain(QStringLiteral(LUNAVEL_WEB_ADDRESS).section(QLatin1Char('/'), 2, 2));
-    setDesktopFileName(QStringLiteral("lunavel"));
+    setDesktopFileName(QStringLiteral(LUNAVEL_APP_ID));
     // The list's type-ahead starts a new prefix after half a second.
     setKeyboardInputInterval(500);
 }

@@ -8,6 +8,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QIcon>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +41,10 @@ int main(int argc, char** argv)
         return 1;
     }
     lunavel::TApplication app(argc, argv);
+    QIcon icon;
+    for (const int size : {16, 32, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/lunavel-%1.png").arg(size), QSize(size, size));
+    lunavel::TApplication::setWindowIcon(icon);
     try {
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();

@@ -4,19 +4,13 @@
 # the executable) and by packaging/CMakeLists.txt; it only sets variables and
 # defines functions, so including it twice is harmless.
 #
-# Names come from project() and the web address from the LUNAVEL_WEB_ADDRESS
-# cache variable (platform/CMakeLists.txt), as for lunavel/product.h.
+# Names, version and web address come from cmake/Product.cmake, as for
+# lunavel/product.h.
 
 if(NOT DEFINED LUNAVEL_WEB_ADDRESS OR LUNAVEL_WEB_ADDRESS STREQUAL "")
-    message(FATAL_ERROR "LunavelDesktop.cmake needs LUNAVEL_WEB_ADDRESS: include it after platform/")
+    message(FATAL_ERROR "LunavelDesktop.cmake needs LUNAVEL_WEB_ADDRESS: include cmake/Product.cmake first")
 endif()
 
-# The reverse-DNS name of the program (desktop entry, metainfo, Wayland app id).
-set(LUNAVEL_APP_ID "org.example.lunavel")
-set(LUNAVEL_TITLE "${PROJECT_DESCRIPTION}")
-set(LUNAVEL_INTERNAL_NAME "${PROJECT_NAME}")
-set(LUNAVEL_PRODUCT_NAME "${LUNAVEL_TITLE} v. ${PROJECT_VERSION}")
-set(LUNAVEL_COMMENT "Толкователь снов")
 string(REGEX REPLACE "^[A-Za-z]+://([^/:]+).*$" "\\1" LUNAVEL_WEB_HOST "${LUNAVEL_WEB_ADDRESS}")
 string(REGEX REPLACE "/+$" "" LUNAVEL_WEB_BASE "${LUNAVEL_WEB_ADDRESS}")
 set(LUNAVEL_PACKAGING_DIR "${CMAKE_CURRENT_LIST_DIR}")
