@@ -29,6 +29,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFor
     setFixedSize(size());
     ui_->sWebLabel1->setText(QStringLiteral(LUNAVEL_WEB_ADDRESS));
     ui_->sWebLabel1->adjustSize();
+    // A long address that would run out of the frame goes under the text.
+    QWidget* frame = ui_->sGroupBox1;
+    if (ui_->sWebLabel1->geometry().right() > frame->width() - 8)
+        ui_->sWebLabel1->move(ui_->sLabel1->x(), frame->height() - ui_->sWebLabel1->height() - 2);
     TsSkinManager skin;
     skin.Apply(this);
 

@@ -1,7 +1,9 @@
 // lunavel-screenshot: renders the main window to a PNG, offscreen.
 //   QT_QPA_PLATFORM=offscreen lunavel-screenshot OUT.png [FILTER [ROW]]
+//   QT_QPA_PLATFORM=offscreen lunavel-screenshot --about OUT.png
 // With FILTER the filter field gets that text; with ROW that row of the
-// result list is chosen, so its interpretation is on view.
+// result list is chosen, so its interpretation is on view. --about renders
+// the about window instead.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "app/application.h"
@@ -11,6 +13,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -19,6 +22,12 @@ int main(int argc, char** argv)
         return 2;
     }
     lunavel::TApplication app(argc, argv);
+    if (std::string(argv[1]) == "--about" && argc > 2) {
+        TForm2 about;
+        about.show();
+        QCoreApplication::processEvents();
+        return about.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     TForm1 form;
     Form1 = &form;
     form.show();
