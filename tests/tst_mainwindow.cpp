@@ -177,6 +177,11 @@ private slots:
         QScrollBar* bar = w.view->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
+        // A click on the keyword already chosen shows it again from the top.
+        const QModelIndex chosen = w.list->selectionModel()->selectedRows().front();
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.list->visualRect(chosen).center());
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
         w.filter->clear(); // back to the whole list, no selection
         w.list->setFocus();
         QTest::keyClick(w.list, Qt::Key_Down);

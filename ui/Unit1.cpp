@@ -84,7 +84,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     sSkinManager1->Apply(this);
 
     Bind(ui_->sEdit1, &QLineEdit::textChanged, &TForm1::sEdit1Change);
+    // A keyword is shown when the selection changes (mouse, arrow keys,
+    // type-ahead) and again on a click on the keyword already chosen.
     Bind(ui_->sListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm1::sListBox1Click);
+    connect(ui_->sListBox1, &QAbstractItemView::pressed, this, [this] { selectionBeforeClick_ = CurrentRow(); });
+    connect(ui_->sListBox1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == selectionBeforeClick_)
+            lunavel::RunHandler([this] { sListBox1Click(); });
+    });
     Bind(ui_->sButton1, &QPushButton::clicked, &TForm1::sButton1Click);
     Bind(ui_->sSpinEdit1, &QSpinBox::valueChanged, &TForm1::sSpinEdit1Change);
     Bind(ui_->N2, &QAction::triggered, &TForm1::N2Click);
@@ -188,12 +195,18 @@ void TForm1::sEdit1Click()
     RunFilterPass();
 }
 
-void TForm1::sListBox1Click()
+int TForm1::CurrentRow() const
 {
     const QModelIndexList selected = ui_->sListBox1->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void TForm1::sListBox1Click()
+{
+    const int row = CurrentRow();
+    if (row < 0)
         return; // nothing chosen: nothing to show
-    const std::string keyword(results_->KeywordAt(selected.front().row()));
+    const std::string keyword(results_->KeywordAt(row));
     dreambook::InterpretBuffer buffer;
     dreambook::InterpretDream(keyword.c_str(), buffer);
     ui_->sMemo1->setPlainText(ui::ToQString(buffer));

@@ -66,6 +66,7 @@ private:
     void ProcessMessages() override;
 
     void RunFilterPass();
+    int CurrentRow() const; // the selected row of the result list, or -1
     template <class Signal, class Sender>
     void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
 
@@ -77,6 +78,7 @@ private:
     ui::KeywordListModel* master_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
     bool shown_ = false;
+    int selectionBeforeClick_ = -1;
 };
 
 // The main window of the running program.
