@@ -89,8 +89,7 @@ void BM_Lower(benchmark::State& state)
     const std::string text = AllText();
     std::string out(text.size(), '\0');
     for (auto _ : state) {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            out[i] = cp1251::LowerChar(text[i]);
+        cp1251::LowerCopy(text.data(), text.size(), out.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -1,6 +1,10 @@
 // Windows-1251 tables and conversions; see cp1251.h.
 #include "cp1251.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dreambook::cp1251 {
 namespace {
 
@@ -82,10 +86,40 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 const std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
 
+void LowerCopy(const char* src, std::size_t n, char* dst)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(src);
+    auto* d = reinterpret_cast<unsigned char*>(dst);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: Latin A-Z and Cyrillic А-Я (0xC0-0xDF) move up
+    // by 0x20; a block holding a byte of 0x80-0xBF (Ё and the other capitals,
+    // but also dashes and quotes) has those bytes taken from the table.
+    const auto inRange = [](__m128i v, char first, char count) {
+        const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+        return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i upper = _mm_or_si128(inRange(v, 'A', 26), inRange(v, static_cast<char>(0xC0), 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        if (int high = _mm_movemask_epi8(inRange(v, static_cast<char>(0x80), 64))) {
+            do {
+                const int lane = __builtin_ctz(static_cast<unsigned>(high));
+                d[i + lane] = kLowerTable[s[i + lane]];
+                high &= high - 1;
+            } while (high);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = kLowerTable[s[i]];
+}
+
 void LowerInPlace(std::string& text)
 {
-    for (char& c : text)
-        c = LowerChar(c);
+    LowerCopy(text.data(), text.size(), text.data());
 }
 
 std::string Lower(std::string_view text)

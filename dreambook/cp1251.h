@@ -25,6 +25,8 @@ inline char LowerChar(char c)
     return static_cast<char>(kLowerTable[static_cast<unsigned char>(c)]);
 }
 void LowerInPlace(std::string& text);
+// Lower-cases n bytes from src into dst (which may be src).
+void LowerCopy(const char* src, std::size_t n, char* dst);
 std::string Lower(std::string_view text);
 
 // The Unicode code point of a byte; U+FFFD for 0x98.

@@ -90,8 +90,7 @@ void FullTextSearch::RunOnce(SearchWindow& window)
         if (uncached) {
             const std::string_view text = lookup_(i);
             fresh.resize(text.size());
-            for (std::size_t j = 0; j < text.size(); ++j)
-                fresh[j] = cp1251::LowerChar(text[j]);
+            cp1251::LowerCopy(text.data(), text.size(), fresh.data());
         }
         const std::string_view lowered = uncached ? std::string_view(fresh) : std::string_view(cache_[i]);
         if (listing_ && (Contains(lowered, query) || Contains(dictionary_.masterList[i], query)))

@@ -47,6 +47,18 @@ private slots:
             QVERIFY2(kLowerTable[b] == want, qPrintable(QStringLiteral("byte 0x%1").arg(b, 2, 16)));
         }
         QCOMPARE(Lower("\xC0\xC1\xDF \xA8 ABZ"), std::string("\xE0\xE1\xFF \xB8 abz"));
+
+        // Long text goes through the block path: every byte in every lane.
+        std::string all;
+        for (int round = 0; round < 3; ++round)
+            for (int b = 0; b < 256; ++b)
+                all += static_cast<char>((b * 7 + round) & 0xFF);
+        for (std::size_t offset = 0; offset < 17; ++offset) {
+            const std::string_view part = std::string_view(all).substr(offset);
+            const std::string lowered = Lower(part);
+            for (std::size_t i = 0; i < part.size(); ++i)
+                QCOMPARE(lowered[i], LowerChar(part[i]));
+        }
     }
 
     void unmappableCharactersNeverBecomeQuestionMarks_data()
