@@ -3,15 +3,7 @@
 
 #include "skin_manager.h"
 
-// The generated setup code names its parameter after the window object.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-#include "ui_Unit2.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "generated_forms.h"
 
 #include "app/exception_policy.h"
 #include "lunavel/product.h"
