@@ -115,20 +115,28 @@ struct Shown {
 void BM_Keystroke(benchmark::State& state)
 {
     Shown w;
-    const QString text = state.range(0) ? QStringLiteral("п") : QString();
+    // The letter that begins the most keywords, or the empty filter.
+    const auto& runs = dreambook::BuiltinDictionary().letterRuns;
+    int largest = 0;
+    for (int l = 1; l < 32; ++l)
+        if (runs.letters[l].to - runs.letters[l].from > runs.letters[largest].to - runs.letters[largest].from)
+            largest = l;
+    const QString text = state.range(0) ? QString(QChar(0x0430 + largest)) : QString();
     w.filter->setText(QStringLiteral("я")); // start elsewhere
+    int rows = 0;
     for (auto _ : state) {
         w.filter->setText(text);
         w.list->repaint();
         state.PauseTiming();
+        rows = w.list->model()->rowCount();
         w.filter->setText(QStringLiteral("я"));
         w.list->repaint();
         state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(w.list->model()->rowCount());
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_Keystroke)->Name("Keystroke/empty_filter")->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Keystroke)->Name("Keystroke/largest_letter_p")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)->Name("Keystroke/largest_letter")->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Enter in the search field to the filled list (cache built by the first run).
 void BM_SearchRoundTrip(benchmark::State& state)
