@@ -4,6 +4,7 @@
 // memory after a first search beside a bare window's.
 #include "Unit1.h"
 #include "app/application.h"
+#include "text_codec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -116,12 +118,12 @@ void BM_Keystroke(benchmark::State& state)
 {
     Shown w;
     // The letter that begins the most keywords, or the empty filter.
-    const auto& runs = dreambook::BuiltinDictionary().letterRuns;
-    int largest = 0;
-    for (int l = 1; l < 32; ++l)
-        if (runs.letters[l].to - runs.letters[l].from > runs.letters[largest].to - runs.letters[largest].from)
-            largest = l;
-    const QString text = state.range(0) ? QString(QChar(0x0430 + largest)) : QString();
+    std::map<unsigned char, int> perLetter;
+    for (const std::string_view k : dreambook::BuiltinDictionary().masterList)
+        ++perLetter[static_cast<unsigned char>(k.front())];
+    const auto largest = std::max_element(perLetter.begin(), perLetter.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    const QString text = state.range(0) ? ui::ToQString(std::string(1, static_cast<char>(largest->first))) : QString();
     w.filter->setText(QStringLiteral("я")); // start elsewhere
     int rows = 0;
     for (auto _ : state) {
