@@ -53,12 +53,29 @@ std::string_view KeywordListModel::KeywordAt(int row) const
     return dictionary_.masterList[PositionAt(row)];
 }
 
+template <class Change>
+void KeywordListModel::Reset(Change&& change)
+{
+    // Inside a batch update the view hears of the changes once, at its end.
+    if (updateDepth_ > 0) {
+        if (!changed_) {
+            beginResetModel();
+            changed_ = true;
+        }
+        change();
+        return;
+    }
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
 void KeywordListModel::AssignWholeMasterList()
 {
-    beginResetModel();
-    whole_ = true;
-    positions_.clear();
-    endResetModel();
+    Reset([this] {
+        whole_ = true;
+        positions_.clear();
+    });
 }
 
 void KeywordListModel::BeginUpdate()
@@ -77,42 +94,24 @@ void KeywordListModel::EndUpdate()
 
 void KeywordListModel::Clear()
 {
-    if (updateDepth_ > 0) {
-        if (!changed_) {
-            beginResetModel();
-            changed_ = true;
-        }
+    Reset([this] {
         whole_ = false;
         positions_.clear();
-        return;
-    }
-    beginResetModel();
-    whole_ = false;
-    positions_.clear();
-    endResetModel();
+    });
 }
 
 void KeywordListModel::Append(std::uint32_t position)
 {
-    if (whole_) { // the whole list becomes explicit positions first
-        const bool batch = updateDepth_ > 0;
-        if (!batch || !changed_)
-            beginResetModel();
-        positions_.resize(keywords_.size());
-        for (std::size_t i = 0; i < positions_.size(); ++i)
-            positions_[i] = static_cast<std::uint32_t>(i);
-        whole_ = false;
-        if (batch)
-            changed_ = true;
-        else
-            endResetModel();
-    }
-    if (updateDepth_ > 0) {
-        if (!changed_) {
-            beginResetModel();
-            changed_ = true;
-        }
-        positions_.push_back(position);
+    if (whole_ || updateDepth_ > 0) {
+        Reset([this, position] {
+            if (whole_) { // the whole list becomes explicit positions first
+                positions_.resize(static_cast<std::size_t>(keywords_.size()));
+                for (std::size_t i = 0; i < positions_.size(); ++i)
+                    positions_[i] = static_cast<std::uint32_t>(i);
+                whole_ = false;
+            }
+            positions_.push_back(position);
+        });
         return;
     }
     const int row = static_cast<int>(positions_.size());

@@ -32,6 +32,9 @@ public:
     bool HoldsWholeMasterList() const { return whole_; }
 
 private:
+    template <class Change>
+    void Reset(Change&& change);
+
     const dreambook::Dictionary& dictionary_;
     const QStringList& keywords_; // master list, Unicode, made once per dictionary
     std::vector<std::uint32_t> positions_;
