@@ -54,6 +54,8 @@ struct Dictionary {
 
     // Table index of the entry with exactly this keyword, or -1.
     std::ptrdiff_t Find(std::string_view keyword) const;
+    // The interpretation of the keyword at a master-list position.
+    std::string_view TextAt(std::uint32_t masterPosition) const { return table[masterEntry[masterPosition]].text; }
 };
 
 // The dictionary built into the program.

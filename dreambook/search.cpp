@@ -40,8 +40,7 @@ FullTextSearch::FullTextSearch(const Dictionary& dictionary, std::vector<std::st
     : dictionary_(dictionary), cache_(cache), cacheBuilt_(cacheBuilt)
 {
     lookup_ = [this](std::uint32_t position) {
-        const std::string_view text = dictionary_.table[dictionary_.masterEntry[position]].text;
-        return text.substr(0, kInterpretBufferSize - 1);
+        return dictionary_.TextAt(position).substr(0, kInterpretBufferSize - 1);
     };
 }
 

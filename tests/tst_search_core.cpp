@@ -60,8 +60,7 @@ struct Fixture {
     {
         search.SetLookup([this](std::uint32_t position) {
             ++lookups;
-            const Dictionary& d = dictionary.dictionary();
-            return d.table[d.masterEntry[position]].text;
+            return dictionary.dictionary().TextAt(position);
         });
     }
     std::uint32_t Position(const std::string& keyword) const
@@ -76,7 +75,7 @@ struct Fixture {
         if (cache.size() > d.masterList.size())
             return false;
         for (std::size_t i = 0; i < cache.size(); ++i)
-            if (cache[i] != cp1251::Lower(d.table[d.masterEntry[i]].text))
+            if (cache[i] != cp1251::Lower(d.TextAt(static_cast<std::uint32_t>(i))))
                 return false;
         return built == (cache.size() == d.masterList.size());
     }

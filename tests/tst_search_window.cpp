@@ -26,7 +26,7 @@ QStringList Expected(const QString& query)
     const auto& d = dreambook::BuiltinDictionary();
     QStringList out;
     for (std::size_t i = 0; i < d.masterList.size(); ++i) {
-        const std::string text = dreambook::cp1251::Lower(d.table[d.masterEntry[i]].text);
+        const std::string text = dreambook::cp1251::Lower(d.TextAt(static_cast<std::uint32_t>(i)));
         if (text.find(q) != std::string::npos || d.masterList[i].find(q) != std::string_view::npos)
             out << Q(d.masterList[i]);
     }
@@ -42,7 +42,7 @@ bool CacheConsistent()
     if (cache.size() > d.masterList.size())
         return false;
     for (std::size_t i = 0; i < cache.size(); ++i)
-        if (cache[i] != dreambook::cp1251::Lower(d.table[d.masterEntry[i]].text))
+        if (cache[i] != dreambook::cp1251::Lower(d.TextAt(static_cast<std::uint32_t>(i))))
             return false;
     return dreambook::CacheBuilt == (cache.size() == d.masterList.size());
 }
@@ -82,7 +82,7 @@ struct Window {
         const auto& d = dreambook::BuiltinDictionary();
         form->Search().SetLookup([this, &d](std::uint32_t position) {
             ++lookups;
-            return d.table[d.masterEntry[position]].text;
+            return d.TextAt(position);
         });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

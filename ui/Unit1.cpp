@@ -8,6 +8,7 @@
 
 #include "generated_forms.h"
 
+#include "app/application.h"
 #include "app/exception_policy.h"
 #include "dreambook/day_notes.h"
 #include "platform/keyboard_layout.h"
@@ -320,5 +321,5 @@ void TForm1::SetProgress(int position)
 
 void TForm1::ProcessMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lunavel::TApplication::ProcessMessages();
 }

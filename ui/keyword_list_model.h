@@ -29,7 +29,6 @@ public:
 
     std::uint32_t PositionAt(int row) const;
     std::string_view KeywordAt(int row) const; // Windows-1251
-    bool HoldsWholeMasterList() const { return whole_; }
 
 private:
     template <class Change>

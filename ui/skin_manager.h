@@ -17,7 +17,6 @@ public:
     explicit TsSkinManager(QObject* parent = nullptr);
 
     QString SkinName() const { return QStringLiteral("NextAlpha (internal)"); }
-    bool Active() const { return active_; }
     void Apply(QWidget* window) const;
 
     // "MS Sans Serif", "Courier", "Courier New", "Monotype Corsiva".
