@@ -10,7 +10,6 @@ namespace lunavel {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral(LUNAVEL_INTERNAL_NAME));
-    setApplicationDisplayName(QStringLiteral(LUNAVEL_TITLE));
     setApplicationVersion(QStringLiteral(LUNAVEL_VERSION));
     setOrganizationDomain(QStringLiteral(LUNAVEL_WEB_ADDRESS).section(QLatin1Char('/'), 2, 2));
     setDesktopFileName(QStringLiteral(LUNAVEL_APP_ID));
@@ -23,6 +22,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     bool handled = false;
     RunHandler([&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+QString TApplication::Title()
+{
+    return QStringLiteral(LUNAVEL_TITLE);
 }
 
 void TApplication::ProcessMessages()

@@ -1,6 +1,8 @@
 // The application object: titled "Сонник Lunavel", it carries the program's
 // metadata and applies the exception policy to every event it delivers, as a
-// last guard behind the handlers' own.
+// last guard behind the handlers' own. The title names the program in its
+// error boxes; the windows' title bars show their own captions alone, so it is
+// not Qt's display name (which Qt would append to every window title).
 #pragma once
 
 #include <QApplication>
@@ -12,6 +14,9 @@ class TApplication final : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // "Сонник Lunavel".
+    static QString Title();
 
     // Lets the window repaint and handle pending input during a long task.
     static void ProcessMessages();

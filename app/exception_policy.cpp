@@ -1,10 +1,14 @@
 // Exception policy; see exception_policy.h.
 #include "exception_policy.h"
 
+#include "application.h"
+
 #include "dreambook/abort.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace lunavel {
 namespace {
@@ -24,10 +28,15 @@ QString WithFullStop(const QString& message)
 
 void ShowException(const QString& message)
 {
-    const QString caption = QApplication::applicationDisplayName();
+    const QString caption = TApplication::Title();
     const QString text = WithFullStop(message);
     if (Hook()) {
         Hook()(caption, text);
+        return;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Before the application object exists there is no box to show.
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());

@@ -1,8 +1,10 @@
-// Lunavel's entry point: the application object, then the main window and the
-// hidden about window, then the event loop until the main window closes.
-// Exit code 0 however it ends; an exception during start-up is shown like any
-// other.
+// Lunavel's entry point: --version and --help answered without a window; then
+// the application object, the main window and the hidden about window, then
+// the event loop until the main window closes. Exit code 0 however it ends; an
+// exception during start-up, the application object's set-up included, is
+// shown like any other.
 #include "application.h"
+#include "command_line.h"
 #include "exception_policy.h"
 
 #include "Unit1.h"
@@ -33,6 +35,11 @@ bool DisplayMissing()
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto exitCode = lunavel::AnswerCommandLine(arguments, stdout))
+        return *exitCode;
     if (DisplayMissing()) {
         std::fputs("lunavel: no display to show the window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY "
                    "is set.\nStart it from a desktop session (with sudo, keep the variable: "
@@ -40,12 +47,13 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    lunavel::TApplication app(argc, argv);
-    QIcon icon;
-    for (const int size : {16, 32, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/lunavel-%1.png").arg(size), QSize(size, size));
-    lunavel::TApplication::setWindowIcon(icon);
+    std::unique_ptr<lunavel::TApplication> app;
     try {
+        app = std::make_unique<lunavel::TApplication>(argc, argv);
+        QIcon icon;
+        for (const int size : {16, 32, 64, 256})
+            icon.addFile(QStringLiteral(":/icons/lunavel-%1.png").arg(size), QSize(size, size));
+        lunavel::TApplication::setWindowIcon(icon);
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
         auto form2 = std::make_unique<TForm2>();

@@ -12,7 +12,7 @@ packages=(
     # fonts the window maps its Windows font names to (Cyrillic included)
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     # desktop integration checks and packaging
-    desktop-file-utils appstream binutils-mingw-w64-i686 dpkg-dev file python3
+    desktop-file-utils appstream binutils-mingw-w64-i686 dpkg-dev file python3 lintian man-db
 )
 
 missing=()

@@ -98,7 +98,7 @@ private slots:
     {
         Window w;
         QCOMPARE(w.form->windowTitle(), QStringLiteral("СОННИК Lunavel v. 1.0.0.0"));
-        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Сонник Lunavel"));
+        QCOMPARE(lunavel::TApplication::Title(), QStringLiteral("Сонник Lunavel"));
         QCOMPARE(w.form->centralWidget()->size(), QSize(792, 546));
         QCOMPARE(w.form->minimumSize(), w.form->maximumSize()); // not resizable
         QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the Debian package from the current build with cpack, unpacks it with
-dpkg-deb and checks its control fields and the files a desktop needs."""
+dpkg-deb and checks its control fields and the files a desktop needs, its
+manual pages and documents, and what lintian says of it."""
 import argparse
 import glob
 import os
@@ -155,6 +156,19 @@ def main():
     svg = os.path.join(icons, "scalable/apps/lunavel.svg")
     expect("scalable icon is missing or not SVG",
            os.path.isfile(svg) and ET.parse(svg).getroot().tag == "{http://www.w3.org/2000/svg}svg")
+
+    # The manual pages and the documents Debian asks every package for.
+    for page in ("usr/share/man/man1/lunavel.1.gz", "usr/share/man/ru/man1/lunavel.1.gz",
+                 "usr/share/doc/lunavel/changelog.gz", "usr/share/doc/lunavel/copyright"):
+        expect(f"{page} is missing", page in files)
+
+    # Debian's own checker: no error and no warning.
+    if shutil.which("lintian"):
+        result = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, text=True)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+        expect(f"lintian: exit {result.returncode}, {tags}", result.returncode == 0 and not tags)
+    else:
+        print("lintian is not installed: the package was not checked by it")
 
     # AppStream's view of the installed tree: the metainfo together with the
     # desktop entry it launches.
