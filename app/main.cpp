@@ -56,8 +56,7 @@ int main(int argc, char** argv)
         lunavel::TApplication::setWindowIcon(icon);
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
-        auto form2 = std::make_unique<TForm2>();
-        Form2 = form2.get();
+        Form2 = new TForm2(form1.get()); // owned by the main window
         form1->show();
         lunavel::TApplication::exec();
         Form2 = nullptr;

@@ -72,4 +72,23 @@ const std::string& Legend()
     return legend;
 }
 
+std::string DayNoteForSpeech(std::string_view note)
+{
+    std::string out(note);
+    for (char& c : out) {
+        switch (c) {
+        case 'C': c = '\xD1'; break; // С
+        case 'a': c = '\xE0'; break; // а
+        case 'c': c = '\xF1'; break; // с
+        case 'e': c = '\xE5'; break; // е
+        case 'o': c = '\xEE'; break; // о
+        case 'p': c = '\xF0'; break; // р
+        case 'x': c = '\xF5'; break; // х
+        case 'y': c = '\xF3'; break; // у
+        default: break;
+        }
+    }
+    return out;
+}
+
 } // namespace dreambook

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils
+    dbus-daemon at-spi2-core python3-pyatspi
     # fonts the window maps its Windows font names to (Cyrillic included)
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     # desktop integration checks and packaging

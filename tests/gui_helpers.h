@@ -1,6 +1,8 @@
 // Small helpers for driving the real windows with real events.
 #pragma once
 
+#include "Unit1.h"
+#include "Unit2.h"
 #include "app/application.h"
 #include "dreambook/dictionary.h"
 #include "text_codec.h"
@@ -10,7 +12,31 @@
 #include <QStringList>
 #include <QTest>
 
+#include <memory>
+
 namespace testing_gui {
+
+// The two windows as the program makes them: the main window shown, the about
+// window its hidden child; Form1 and Form2 point at them meanwhile.
+struct ShownWindows {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    TForm2* about = new TForm2(form.get()); // owned by the main window
+
+    ShownWindows()
+    {
+        Form1 = form.get();
+        Form2 = about;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    ~ShownWindows()
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+};
 
 // QTest::keyClicks cannot send Cyrillic: one event per character instead.
 inline void TypeText(QWidget* widget, const QString& text)

@@ -29,9 +29,7 @@
 using namespace testing_gui;
 
 namespace {
-struct Window {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    std::unique_ptr<TForm2> about = std::make_unique<TForm2>();
+struct Window : ShownWindows {
     QLineEdit* filter = form->findChild<QLineEdit*>("sEdit1");
     QListView* list = form->findChild<QListView*>("sListBox1");
     QPlainTextEdit* view = form->findChild<QPlainTextEdit*>("sMemo1");
@@ -39,18 +37,6 @@ struct Window {
     QLabel* note = form->findChild<QLabel*>("sLabel1");
     QSpinBox* fontSize = form->findChild<QSpinBox*>("sSpinEdit1");
 
-    Window()
-    {
-        Form1 = form.get();
-        Form2 = about.get();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ~Window()
-    {
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
     QString Shown() const { return view->toPlainText(); }
     QString Selected() const
     {
@@ -200,8 +186,40 @@ private slots:
         QCOMPARE(w.view->font().pointSize(), 16);
         QTest::keyClick(w.list, Qt::Key_Down);
         QCOMPARE(w.view->font().pointSize(), 16);
-        w.fontSize->setValue(99); // the spin edit keeps to 2..36
+        // The arrows keep to 2..36.
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(w.fontSize, Qt::Key_Up);
+        QCOMPARE(w.fontSize->text(), QStringLiteral("36"));
         QCOMPARE(w.view->font().pointSize(), 36);
+    }
+
+    void typedFontSizeTakesEffectAndIsBroughtIntoRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("whileTyping");
+        QTest::addColumn<int>("afterLeaving");
+        QTest::newRow("in range") << "20" << 20 << 20;
+        QTest::newRow("below") << "1" << 1 << 2;
+        QTest::newRow("above") << "40" << 40 << 36;
+        QTest::newRow("far above") << "199" << 199 << 36;
+        QTest::newRow("empty") << "" << 2 << 2;
+        QTest::newRow("letters refused") << "a7" << 7 << 7;
+    }
+    void typedFontSizeTakesEffectAndIsBroughtIntoRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, whileTyping);
+        QFETCH(int, afterLeaving);
+        Window w;
+        w.fontSize->setFocus();
+        QTest::keyClick(w.fontSize, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.fontSize, Qt::Key_Backspace);
+        TypeText(w.fontSize, typed);
+        QCOMPARE(w.view->font().pointSize(), whileTyping);
+        QTest::keyClick(w.fontSize, Qt::Key_Tab); // the field loses focus
+        QVERIFY(!w.fontSize->hasFocus());
+        QCOMPARE(w.fontSize->text(), QString::number(afterLeaving));
+        QCOMPARE(w.view->font().pointSize(), afterLeaving);
     }
 
     void copyPutsExactlyTheShownCharactersOnTheClipboard()
@@ -299,7 +317,7 @@ private slots:
         });
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
-            QCOMPARE(QApplication::activeModalWidget(), w.about.get());
+            QCOMPARE(QApplication::activeModalWidget(), w.about);
             QCOMPARE(w.about->windowTitle(), QStringLiteral("О программе."));
             QCOMPARE(w.about->findChild<QGroupBox*>("sGroupBox1")->title(), QStringLiteral(" Lunavel v. 1.0.0.0"));
             auto* link = w.about->findChild<QLabel*>("sWebLabel1");
@@ -315,7 +333,7 @@ private slots:
         QCOMPARE(Items(w.list), before);
 
         // Its close box (Escape) closes it too.
-        QTimer::singleShot(0, this, [&] { QTest::keyClick(w.about.get(), Qt::Key_Escape); });
+        QTimer::singleShot(0, this, [&] { QTest::keyClick(w.about, Qt::Key_Escape); });
         w.about->ShowModal(w.form.get());
         QVERIFY(!w.about->isVisible());
         QVERIFY(w.form->isVisible());

@@ -2,8 +2,10 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "accessibility.h"
 #include "keyword_list_model.h"
 #include "skin_manager.h"
+#include "spin_edit.h"
 #include "text_codec.h"
 
 #include "generated_forms.h"
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 
 TForm1* Form1 = nullptr;
@@ -44,6 +47,7 @@ void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)())
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     TsSkinManager::InstallFontSubstitutions();
+    ui::InstallAccessibility();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -86,10 +90,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
             lunavel::RunHandler([this] { sListBox1Click(); });
     });
     Bind(ui_->sButton1, &QPushButton::clicked, &TForm1::sButton1Click);
-    Bind(ui_->sSpinEdit1, &QSpinBox::valueChanged, &TForm1::sSpinEdit1Change);
+    Bind(ui_->sSpinEdit1, &TsSpinEdit::changed, &TForm1::sSpinEdit1Change);
     Bind(ui_->N2, &QAction::triggered, &TForm1::N2Click);
     Bind(ui_->N6, &QAction::triggered, &TForm1::N6Click);
     Bind(ui_->N1, &QAction::triggered, &TForm1::N1Click);
+    // F10 opens the menu from the keyboard, as Alt does.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { ui_->MainMenu1->setActiveAction(ui_->N4->menuAction()); });
     // Clicks into the edits, Enter in the search field and Ctrl+C in the view.
     for (QObject* o : {static_cast<QObject*>(ui_->sEdit1), static_cast<QObject*>(ui_->Edit1),
                        static_cast<QObject*>(ui_->sMemo1), static_cast<QObject*>(ui_->sListBox1)})
@@ -173,6 +180,8 @@ void TForm1::FormCreate()
 void TForm1::FormShow()
 {
     ui_->sLabel1->setText(StatusPanelText());
+    // On screen the note keeps its Latin look-alike letters; read aloud it is Russian.
+    ui_->sLabel1->setAccessibleName(ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(StatusPanelText()))));
     statusPanel0_->setText(ui::ToQString(dreambook::Legend()));
     RunFilterPass();
 }
@@ -205,6 +214,7 @@ void TForm1::sListBox1Click()
     ui_->sMemo1->setPlainText(ui::ToQString(buffer));
     ui_->sLabel2->setText(ui::ToQString(keyword));
     ui_->sLabel2->adjustSize();
+    ui_->sMemo1->setAccessibleName(QStringLiteral("Толкование: ") + ui_->sLabel2->text());
     // Every interpretation starts at its first line.
     ui_->sMemo1->moveCursor(QTextCursor::Start);
     ui_->sMemo1->verticalScrollBar()->setValue(0);
@@ -229,7 +239,9 @@ void TForm1::Edit1Click()
 void TForm1::sSpinEdit1Change()
 {
     QFont font = ui_->sMemo1->font();
-    font.setPointSize(ui_->sSpinEdit1->value());
+    // A typed 0 cannot be a font size; the smallest one stands in until the
+    // field is left and brings the value into range.
+    font.setPointSize(std::max(1, ui_->sSpinEdit1->Value()));
     ui_->sMemo1->setFont(font);
 }
 

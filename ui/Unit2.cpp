@@ -1,6 +1,7 @@
 // About window; see Unit2.h.
 #include "Unit2.h"
 
+#include "accessibility.h"
 #include "skin_manager.h"
 
 #include "generated_forms.h"
@@ -14,6 +15,7 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>())
 {
     TsSkinManager::InstallFontSubstitutions();
+    ui::InstallAccessibility();
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -38,7 +40,7 @@ TForm2::~TForm2() = default;
 int TForm2::ShowModal(QWidget* owner)
 {
     if (owner)
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        move(owner->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     return exec();
 }
 

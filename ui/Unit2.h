@@ -1,5 +1,6 @@
 // The about window: the program's name and version and a link to the maker's
-// web site. Created hidden at start-up, shown modally from the main menu.
+// web site. Created hidden at start-up as a child of the main window (which
+// owns it and is its transient parent), shown modally from the main menu.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 // A label that acts as a link: it looks like one, changes its font while the
-// mouse is over it, and reports a click.
+// mouse is over it, and reports a click, or Enter or Space while it has the
+// keyboard focus (Tab reaches it).
 #pragma once
 
 #include <QFont>
@@ -10,6 +11,9 @@ class TsWebLabel : public QLabel {
 public:
     explicit TsWebLabel(QWidget* parent = nullptr);
 
+    // Follows the link as a click does.
+    void Activate() { emit clicked(); }
+
 signals:
     void clicked();
 
@@ -17,6 +21,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont normalFont_;

@@ -1,0 +1,253 @@
+// The windows as a screen reader meets them, through Qt's accessibility
+// interfaces: every control a user works with has a name taken from the
+// window's own texts, the controls the window keeps hidden are not in the
+// tree, the day note reads as Russian, and the keyboard alone reaches every
+// function (Tab order, the menu, the about window's link and button).
+#include "gui_helpers.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "app/exception_policy.h"
+#include "dreambook/day_notes.h"
+#include "platform/local_time.h"
+#include "platform/url_opener.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+using namespace testing_gui;
+
+namespace {
+
+struct Window : ShownWindows {
+    template <class T = QWidget>
+    T* Control(const char* name) const
+    {
+        return form->findChild<T*>(name);
+    }
+};
+
+// Every interface reachable from the root, depth first.
+QList<QAccessibleInterface*> Tree(QObject* root)
+{
+    QList<QAccessibleInterface*> all;
+    QList<QAccessibleInterface*> stack{QAccessible::queryAccessibleInterface(root)};
+    while (!stack.isEmpty()) {
+        QAccessibleInterface* i = stack.takeLast();
+        if (!i)
+            continue;
+        all << i;
+        for (int c = i->childCount() - 1; c >= 0; --c)
+            stack << i->child(c);
+    }
+    return all;
+}
+
+QAccessibleInterface* InTree(QObject* root, QObject* object)
+{
+    for (QAccessibleInterface* i : Tree(root))
+        if (i->object() == object)
+            return i;
+    return nullptr;
+}
+
+QString Name(QObject* root, QObject* object)
+{
+    QAccessibleInterface* i = InTree(root, object);
+    return i ? i->text(QAccessible::Name) : QStringLiteral("<not in the tree>");
+}
+
+QString FocusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        lunavel::SetMessageBoxHook([](const QString&, const QString& text) { QFAIL(qPrintable(text)); });
+        platform::SetDayOfMonthSource([] { return 13; });
+    }
+
+    void controlsAreNamedFromTheWindowsTexts_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("filter") << "sEdit1" << "Фильтр слов" << int(QAccessible::EditableText);
+        QTest::newRow("search") << "Edit1" << "Поиск слова в толкованиях (лучше 1 слово)"
+                                << int(QAccessible::EditableText);
+        QTest::newRow("result list") << "sListBox1" << "Сны" << int(QAccessible::List);
+        QTest::newRow("view") << "sMemo1" << "Толкование" << int(QAccessible::EditableText);
+        QTest::newRow("search button") << "sButton1" << "Поиск" << int(QAccessible::Button);
+        QTest::newRow("progress") << "ProgressBar1" << "Ход поиска" << int(QAccessible::ProgressBar);
+        QTest::newRow("font size") << "sSpinEdit1" << "Размер шрифта" << int(QAccessible::SpinBox);
+    }
+    void controlsAreNamedFromTheWindowsTexts()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        Window w;
+        QAccessibleInterface* i = InTree(w.form.get(), w.Control(control.toLatin1()));
+        QVERIFY2(i, "not in the tree");
+        QCOMPARE(i->text(QAccessible::Name), name);
+        QCOMPARE(int(i->role()), role);
+    }
+
+    void everyControlAUserReachesHasAName()
+    {
+        Window w;
+        for (QAccessibleInterface* i : Tree(w.form.get())) {
+            const QAccessible::State s = i->state();
+            if (s.focusable && !s.invisible)
+                QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(),
+                         qPrintable(QStringLiteral("%1 (role %2) has no name")
+                                        .arg(i->object() ? i->object()->objectName() : QStringLiteral("an item"))
+                                        .arg(int(i->role()))));
+        }
+    }
+
+    void hiddenControlsAreNotInTheTree()
+    {
+        Window w;
+        QVERIFY(!InTree(w.form.get(), w.Control("sListBox2")));
+        QVERIFY(!InTree(w.form.get(), w.Control("Edit2")));
+        // Their containers still give everything else.
+        QVERIFY(InTree(w.form.get(), w.Control("sLabel1")));
+        QVERIFY(InTree(w.form.get(), w.Control("sEdit1")));
+        QAccessibleInterface* panel = InTree(w.form.get(), w.Control("sPanel1"));
+        QVERIFY(panel);
+        QCOMPARE(panel->childCount(), 1);
+        QCOMPARE(panel->indexOfChild(panel->child(0)), 0);
+    }
+
+    void dayNoteReadsAsRussian_data()
+    {
+        QTest::addColumn<int>("day");
+        for (int day = 1; day <= dreambook::kDaysInMonth; ++day)
+            QTest::newRow(qPrintable(QString::number(day))) << day;
+    }
+    void dayNoteReadsAsRussian()
+    {
+        QFETCH(int, day);
+        platform::SetDayOfMonthSource([day] { return day; });
+        Window w;
+        auto* note = w.Control<QLabel>("sLabel1");
+        const QString shown = Q(dreambook::DayNote(day));
+        QCOMPARE(note->text(), shown); // the screen keeps the stored letters
+        const QString spoken = Name(w.form.get(), note);
+        QVERIFY2(!spoken.contains(QRegularExpression("[A-Za-z]")), qPrintable(spoken));
+        QCOMPARE(spoken.size(), shown.size());
+        QVERIFY(spoken.trimmed().startsWith(QStringLiteral("Сны"))); // Cyrillic С
+        platform::SetDayOfMonthSource([] { return 13; });
+    }
+
+    void viewSaysWhichKeywordItShows()
+    {
+        Window w;
+        const QString first = MasterList().front();
+        auto* list = w.Control<QListView>("sListBox1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(Name(w.form.get(), w.Control("sMemo1")), QStringLiteral("Толкование: ") + first);
+    }
+
+    void tabReachesEveryControlInOrder()
+    {
+        Window w;
+        w.Control("sEdit1")->setFocus();
+        QStringList order{FocusName()};
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << FocusName();
+        }
+        QCOMPARE(order, (QStringList{"sEdit1", "sListBox1", "sMemo1", "Edit1", "sButton1", "sSpinEdit1", "sEdit1"}));
+    }
+
+    void keyboardAloneReachesTheMenuAndTheAboutWindow()
+    {
+        Window w;
+        QList<QUrl> opened;
+        platform::SetUrlHandler([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        QStringList aboutFocus;
+        bool aboutSeen = false;
+        const auto inTheAboutWindow = [&] {
+            // Runs inside the about window's own event loop; whatever
+            // happens, the window closes at the end.
+            const auto closeIt = qScopeGuard([&] { w.about->close(); });
+            QTRY_VERIFY(w.about->isVisible());
+            // What the desktop does for a new window (the offscreen platform
+            // activates none by itself).
+            QApplication::setActiveWindow(w.about);
+            QVERIFY(w.about->isActiveWindow());
+            aboutSeen = true;
+            QWidget* link = w.about->findChild<QWidget*>("sWebLabel1");
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(i->role(), QAccessible::Link);
+            QCOMPARE(i->text(QAccessible::Name), static_cast<QLabel*>(link)->text());
+            QVERIFY(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            // Tab cycles between the link and OK.
+            for (int tab = 0; tab < 2 && FocusName() != "sWebLabel1"; ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            aboutFocus << FocusName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // follows the link
+            QVERIFY(w.about->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            aboutFocus << FocusName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // OK
+        };
+        QTimer::singleShot(0, this, [&] {
+            // F10 opens the menu; Down and Enter choose «О нас...», which
+            // shows the about window modally.
+            QTest::keyClick(w.form.get(), Qt::Key_F10);
+            auto* menu = w.form->findChild<QMenu*>("N4");
+            QTRY_VERIFY(menu->isVisible());
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTimer::singleShot(0, this, inTheAboutWindow);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTRY_VERIFY(aboutSeen || w.about->isVisible());
+        QTRY_VERIFY(!w.about->isVisible());
+        QVERIFY(aboutSeen);
+        QCOMPARE(aboutFocus, (QStringList{"sWebLabel1", "sButton1"}));
+        QCOMPARE(opened.size(), 1);
+        platform::SetUrlHandler({});
+    }
+
+    void aboutWindowBelongsToTheMainWindow()
+    {
+        Window w;
+        QCOMPARE(w.about->parentWidget(), w.form.get());
+        QVERIFY(w.about->isWindow());
+        QTimer::singleShot(0, this, [&] {
+            const auto closeIt = qScopeGuard([&] { w.about->close(); });
+            QTRY_VERIFY(w.about->isVisible());
+            QVERIFY(w.about->windowHandle());
+            QCOMPARE(w.about->windowHandle()->transientParent(), w.form->windowHandle());
+            const QPoint centre = w.form->frameGeometry().center();
+            QVERIFY((w.about->frameGeometry().center() - centre).manhattanLength() <= 4);
+        });
+        w.form->findChild<QAction*>("N6")->trigger();
+    }
+};
+
+LUNAVEL_GUI_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
