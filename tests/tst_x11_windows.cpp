@@ -17,6 +17,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+using namespace testing_gui;
+
 namespace {
 Display* X11Display()
 {
