@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -91,10 +92,10 @@ std::string Normalized(std::string_view s)
     return out;
 }
 
-// Words of lower-cased text: runs of letters and digits, joined by inner hyphens.
-std::vector<std::string_view> Words(std::string_view lowered)
+// Appends the words of lower-cased text to `out`: runs of letters and digits,
+// joined by inner hyphens.
+void AppendWords(std::string_view lowered, std::vector<std::string_view>& out)
 {
-    std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < lowered.size()) {
         if (!IsWordByte(static_cast<unsigned char>(lowered[i]))) {
@@ -112,6 +113,12 @@ std::vector<std::string_view> Words(std::string_view lowered)
         }
         out.push_back(lowered.substr(start, i - start));
     }
+}
+
+std::vector<std::string_view> Words(std::string_view lowered)
+{
+    std::vector<std::string_view> out;
+    AppendWords(lowered, out);
     return out;
 }
 
@@ -376,16 +383,22 @@ private:
             std::vector<std::uint32_t> ids;
         };
         std::deque<Stored> stored;
-        std::unordered_map<std::vector<std::uint32_t>, std::vector<const Stored*>, SeqHash> buckets;
+        std::unordered_map<std::uint64_t, std::vector<const Stored*>> buckets;
         std::set<std::pair<std::size_t, std::size_t>> sharedSentence, sharedRun, templated;
+        std::string lowered;
+        std::vector<std::string_view> lineWords;
+        std::vector<std::size_t> sentenceEnds; // in words
+        std::vector<std::uint32_t> ids;
+        runs.reserve(entries_.size() * 64);
 
         for (std::size_t e = 0; e < entries_.size(); ++e) {
             if (info_[e].reference)
                 continue;
             for (const auto& line : entries_[e].lines) {
-                const std::string lowered = Lower(line);
-                std::vector<std::string_view> lineWords;
-                std::vector<std::size_t> sentenceEnds; // in words
+                lowered.resize(line.size());
+                dreambook::cp1251::LowerCopy(line.data(), line.size(), lowered.data());
+                lineWords.clear();
+                sentenceEnds.clear();
                 for (const auto s : Sentences(lowered)) {
                     if (s.size() >= kMinSharedSentence) {
                         const std::string norm = Normalized(s);
@@ -393,17 +406,18 @@ private:
                         if (!inserted && it->second != e)
                             Report(sharedSentence, e, it->second, "shares a sentence", norm);
                     }
-                    const auto words = Words(s);
-                    lineWords.insert(lineWords.end(), words.begin(), words.end());
+                    AppendWords(s, lineWords);
                     sentenceEnds.push_back(lineWords.size());
                 }
-                const auto ids = vocabulary_.Ids(lineWords);
+                ids.clear();
+                for (const auto w : lineWords)
+                    ids.push_back(vocabulary_.Id(w));
                 std::size_t from = 0;
                 for (const std::size_t to : sentenceEnds) {
                     if (to - from >= kTemplateWords)
-                        CheckTemplate(e, std::vector<std::uint32_t>(ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                                                     ids.begin() + static_cast<std::ptrdiff_t>(to)),
-                                      Joined(lineWords, from, to), stored, buckets, templated);
+                        CheckTemplate(e, std::span(ids).subspan(from, to - from),
+                                      [&, from, to] { return Joined(lineWords, from, to); }, stored, buckets,
+                                      templated);
                     from = to;
                 }
                 if (lineWords.size() < kRunWords)
@@ -431,24 +445,24 @@ private:
         }
     }
 
-    template <class Stored, class Buckets>
-    void CheckTemplate(std::size_t e, std::vector<std::uint32_t> ids, const std::string& text,
+    // Files a sentence of eight or more words under its first and its last
+    // (n - 2) / 2 words, and reports any sentence of another symbol filed with
+    // it that differs only inside two neighbouring words.
+    template <class Stored, class Buckets, class Text>
+    void CheckTemplate(std::size_t e, std::span<const std::uint32_t> words, const Text& text,
                        std::deque<Stored>& stored, Buckets& buckets,
                        std::set<std::pair<std::size_t, std::size_t>>& templated)
     {
-        const std::size_t n = ids.size();
+        const std::size_t n = words.size();
         const std::size_t m = (n - 2) / 2;
-        stored.push_back({e, std::move(ids)});
+        stored.push_back({e, std::vector<std::uint32_t>(words.begin(), words.end())});
         const Stored& self = stored.back();
-        for (int side = 0; side < 2; ++side) {
-            std::vector<std::uint32_t> key{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(side)};
-            if (side == 0)
-                key.insert(key.end(), self.ids.begin(), self.ids.begin() + static_cast<std::ptrdiff_t>(m));
-            else
-                key.insert(key.end(), self.ids.end() - static_cast<std::ptrdiff_t>(m), self.ids.end());
+        for (std::uint64_t side = 0; side < 2; ++side) {
+            const auto part = side == 0 ? words.first(m) : words.last(m);
+            const std::uint64_t key = SeqHash{}(part) ^ (n << 1 | side) * 0x9E3779B97F4A7C15ull;
             auto& bucket = buckets[key];
             for (const Stored* other : bucket) {
-                if (other->entry == e || info_[other->entry].symbol == info_[e].symbol)
+                if (other->entry == e || other->ids.size() != n || info_[other->entry].symbol == info_[e].symbol)
                     continue;
                 std::size_t first = n, last = 0;
                 for (std::size_t i = 0; i < n; ++i) {
@@ -458,7 +472,7 @@ private:
                     }
                 }
                 if (first < n && last - first <= 1)
-                    Report(templated, e, other->entry, "a template sentence (a word or two swapped)", text);
+                    Report(templated, e, other->entry, "a template sentence (a word or two swapped)", text());
             }
             bucket.push_back(&self);
         }
