@@ -51,7 +51,7 @@ public:
 
 struct Fixture {
     DictionaryBuilder dictionary{FixtureEntries()};
-    std::vector<std::string> cache;
+    LoweredTexts cache;
     bool built = false;
     FullTextSearch search{dictionary.dictionary(), cache, built};
     int lookups = 0;

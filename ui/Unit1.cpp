@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -84,7 +85,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     // A keyword is shown when the selection changes (mouse, arrow keys,
     // type-ahead) and again on a click on the keyword already chosen.
     Bind(ui_->sListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm1::sListBox1Click);
-    connect(ui_->sListBox1, &QAbstractItemView::pressed, this, [this] { selectionBeforeClick_ = CurrentRow(); });
+    connect(ui_->sListBox1, &QAbstractItemView::pressed, this,
+            [this] { selectionBeforeClick_ = CurrentRow(); });
     connect(ui_->sListBox1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.row() == selectionBeforeClick_)
             lunavel::RunHandler([this] { sListBox1Click(); });
@@ -298,7 +300,18 @@ std::string TForm1::LoweredFilter() const
 
 void TForm1::AssignWholeMasterList()
 {
-    results_->AssignWholeMasterList();
+    if (!results_->IsWholeMasterList()) {
+        results_->AssignWholeMasterList();
+        return;
+    }
+    // The list shows the whole master list already: assigning it again would
+    // only clear the choice, so clear that without making the list lay out
+    // every row again.
+    QItemSelectionModel* selection = ui_->sListBox1->selectionModel();
+    if (selection->hasSelection() || selection->currentIndex().isValid()) {
+        selection->reset();
+        ui_->sListBox1->viewport()->update();
+    }
 }
 
 void TForm1::BeginResultUpdate()
@@ -326,9 +339,19 @@ std::string TForm1::SearchText() const
     return ui::FromQString(ui_->Edit1->text());
 }
 
+void TForm1::AddResults(std::span<const std::uint32_t> masterPositions)
+{
+    results_->Append(masterPositions);
+}
+
 void TForm1::SetProgress(int position)
 {
-    ui_->ProgressBar1->setValue(position);
+    // A progress bar repaints itself at once on each new value; instead, the
+    // new value is painted in the next yield with whatever else changed.
+    QProgressBar* bar = ui_->ProgressBar1;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(position);
+    bar->setUpdatesEnabled(true);
 }
 
 void TForm1::ProcessMessages()
