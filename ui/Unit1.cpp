@@ -45,13 +45,20 @@ void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)())
     connect(sender, signal, this, [this, handler] { lunavel::RunHandler([&] { (this->*handler)(); }); });
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>())
+// Fixed size, minimise but no maximise. Given at construction: changing the
+// flags later would re-parent and restyle every control.
+constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::make_unique<Ui::TForm1>())
 {
-    TsSkinManager::InstallFontSubstitutions();
+    TsSkinManager::InstallFonts();
     ui::InstallAccessibility();
+    sSkinManager1 = new TsSkinManager(this);
+    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
+    sSkinManager1->Apply(this);
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui_->clientArea->setFixedSize(kClientWidth, kClientHeight);
     // The captions size themselves to their text.
     ui_->sLabel3->adjustSize();
@@ -61,7 +68,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     const dreambook::Dictionary& dictionary = dreambook::BuiltinDictionary();
     master_ = new ui::KeywordListModel(dictionary, this);
     master_->AssignWholeMasterList();
-    ui_->sListBox2->setModel(master_);
+    // The hidden list gets its items when it is first shown: until then a list
+    // view would lay out every keyword for nothing.
+    ui_->sListBox2->installEventFilter(this);
     results_ = new ui::KeywordListModel(dictionary, this);
     ui_->sListBox1->setModel(results_);
     ui_->ProgressBar1->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
@@ -76,10 +85,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     PopupMenu1->addAction(ui_->N2);
     connect(ui_->sMemo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->exec(ui_->sMemo1->viewport()->mapToGlobal(pos)); });
-
-    sSkinManager1 = new TsSkinManager(this);
-    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
-    sSkinManager1->Apply(this);
 
     Bind(ui_->sEdit1, &QLineEdit::textChanged, &TForm1::sEdit1Change);
     // A keyword is shown when the selection changes (mouse, arrow keys,
@@ -139,6 +144,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->sListBox2 && event->type() == QEvent::Show && !ui_->sListBox2->model())
+        ui_->sListBox2->setModel(master_);
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui_->sEdit1)

@@ -10,6 +10,13 @@ KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObj
 {
 }
 
+QModelIndex KeywordListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, 0);
+}
+
 int KeywordListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())

@@ -20,6 +20,8 @@ class KeywordListModel final : public QAbstractListModel {
 public:
     KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent);
 
+    // The view asks for an index for every row each time it lays itself out.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
