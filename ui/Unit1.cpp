@@ -353,12 +353,22 @@ void TForm1::AddResults(std::span<const std::uint32_t> masterPositions)
 
 void TForm1::SetProgress(int position)
 {
-    // A progress bar repaints itself at once on each new value; instead, the
-    // new value is painted in the next yield with whatever else changed.
+    // A progress bar repaints itself at once on each new value. Here the new
+    // value is painted in the next yield, together with whatever else changed,
+    // and only when the filled part moves by a pixel or more.
     QProgressBar* bar = ui_->ProgressBar1;
-    bar->setUpdatesEnabled(false);
+    if (bar->value() == position)
+        return;
+    const qint64 span = qint64(bar->maximum()) - bar->minimum();
+    const bool moves = position == bar->minimum() || position == bar->maximum() || span <= 0 ||
+                       qAbs(qint64(position) - progressPainted_) * bar->width() >= span;
+    bar->setAttribute(Qt::WA_UpdatesDisabled, true);
     bar->setValue(position);
-    bar->setUpdatesEnabled(true);
+    bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (moves) {
+        progressPainted_ = position;
+        bar->update();
+    }
 }
 
 void TForm1::ProcessMessages()

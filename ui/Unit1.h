@@ -79,6 +79,7 @@ private:
     std::unique_ptr<dreambook::FullTextSearch> search_;
     bool shown_ = false;
     int selectionBeforeClick_ = -1;
+    int progressPainted_ = 0; // the progress value last painted
 };
 
 // The main window of the running program.
