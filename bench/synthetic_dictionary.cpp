@@ -19,7 +19,7 @@
 
 namespace {
 
-// A small, fully specified generator, so the output is the same everywhere.
+// A small generator written out here in full, so the output is the same everywhere.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
