@@ -50,8 +50,10 @@ int main(int argc, char** argv)
     std::unique_ptr<lunavel::TApplication> app;
     try {
         app = std::make_unique<lunavel::TApplication>(argc, argv);
+        // The sizes window managers show; larger ones come from the desktop
+        // entry's icon theme, and decoding them here would hold up the first paint.
         QIcon icon;
-        for (const int size : {16, 32, 64, 256})
+        for (const int size : {16, 32, 64})
             icon.addFile(QStringLiteral(":/icons/lunavel-%1.png").arg(size), QSize(size, size));
         lunavel::TApplication::setWindowIcon(icon);
         auto form1 = std::make_unique<TForm1>();

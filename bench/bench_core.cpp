@@ -31,8 +31,7 @@ std::vector<std::string> Keywords()
     return {list.begin(), list.end()};
 }
 
-template <char* (*Lookup)(const char*, InterpretBuffer&)>
-void BM_LookupEveryKeyword(benchmark::State& state)
+template <char* (*Lookup)(const char*, InterpretBuffer&)> void BM_LookupEveryKeyword(benchmark::State& state)
 {
     const auto keys = Keywords();
     static InterpretBuffer buffer;

@@ -1,87 +1,145 @@
-// The full-text search over the built dictionary: the first search (which
-// fills the cache), a search from the cache, and, as the floor, a plain memmem
-// scan of the same cached texts and keywords.
+// The full-text search's core, built once per dictionary (bench_search for the
+// real one, bench_search_5000 and bench_search_50000 for synthetic ones): the
+// first search (which fills the cache) and a search from the cache, each
+// beside the floor, one memmem pass over the same bytes laid end to end (every
+// lowered text, then every keyword) that finds every occurrence. Each
+// iteration times the floor and the search back to back; "ratio" is the
+// median of their ratios, which holds up when other work shares the machine.
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 using namespace dreambook;
 
 namespace {
 
-// "деньги" in Windows-1251.
-const std::string kQuery = "\xE4\xE5\xED\xFC\xE3\xE8";
+const std::string kMoney = "\xE4\xE5\xED\xFC\xE3\xE8"; // "деньги", in few texts
+const std::string kDream = "\xF1\xEE\xED";             // "сон", in about a fifth
 
 class NullWindow final : public SearchWindow {
 public:
+    std::string query;
     std::size_t found = 0;
-    std::string SearchText() const override { return kQuery; }
+    std::string SearchText() const override { return query; }
     void SetProgress(int) override {}
     void ClearResults() override { found = 0; }
     void AddResult(std::uint32_t) override { ++found; }
     void ProcessMessages() override {}
 };
 
-std::size_t TextBytes()
+const std::string& LaidEndToEnd()
 {
-    std::size_t n = 0;
-    for (const Entry& e : BuiltinDictionary().table)
-        n += e.text.size();
-    return n;
+    static const std::string bytes = [] {
+        const Dictionary& d = BuiltinDictionary();
+        std::string all;
+        for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
+            all += cp1251::Lower(d.TextAt(i));
+        for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
+            all += d.masterList[i];
+        return all;
+    }();
+    return bytes;
 }
 
-void BM_FirstSearch(benchmark::State& state)
+std::size_t MemmemPass(const std::string& bytes, const std::string& query)
 {
-    NullWindow w;
-    for (auto _ : state) {
-        std::vector<std::string> cache;
-        bool built = false;
-        FullTextSearch search(BuiltinDictionary(), cache, built);
-        search.Run(w);
-        benchmark::DoNotOptimize(cache.data());
+    std::size_t hits = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), query.data(), query.size())) {
+        ++hits;
+        p = static_cast<const char*>(hit) + 1;
     }
-    state.counters["found"] = static_cast<double>(w.found);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextBytes()));
+    return hits;
 }
-BENCHMARK(BM_FirstSearch)->Name("Search/first")->Unit(benchmark::kMicrosecond);
 
-void BM_CachedSearch(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    NullWindow w;
-    std::vector<std::string> cache;
-    bool built = false;
-    FullTextSearch search(BuiltinDictionary(), cache, built);
-    search.Run(w);
-    for (auto _ : state)
-        search.Run(w);
-    state.counters["found"] = static_cast<double>(w.found);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextBytes()));
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-BENCHMARK(BM_CachedSearch)->Name("Search/cached")->Unit(benchmark::kMicrosecond);
 
-void BM_MemmemScan(benchmark::State& state)
+template <class Fn> double Ms(Fn&& fn)
 {
-    NullWindow w;
-    std::vector<std::string> cache;
-    bool built = false;
-    FullTextSearch(BuiltinDictionary(), cache, built).Run(w);
-    const auto& keywords = BuiltinDictionary().masterList;
-    std::size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (std::size_t i = 0; i < cache.size(); ++i)
-            if (memmem(cache[i].data(), cache[i].size(), kQuery.data(), kQuery.size()) ||
-                memmem(keywords[i].data(), keywords[i].size(), kQuery.data(), kQuery.size()))
-                ++found;
-        benchmark::DoNotOptimize(found);
-    }
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Report(benchmark::State& state, const std::vector<double>& search, const std::vector<double>& floor,
+            std::size_t found)
+{
+    std::vector<double> ratio;
+    for (std::size_t i = 0; i < search.size(); ++i)
+        ratio.push_back(search[i] / floor[i]);
     state.counters["found"] = static_cast<double>(found);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TextBytes()));
+    state.counters["search_ms"] = Median(search);
+    state.counters["memmem_ms"] = Median(floor);
+    state.counters["ratio"] = Median(ratio);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * LaidEndToEnd().size()));
 }
-BENCHMARK(BM_MemmemScan)->Name("Search/plain_memmem_scan")->Unit(benchmark::kMicrosecond);
+
+void BM_FirstSearch(benchmark::State& state, const std::string* query)
+{
+    const std::string& bytes = LaidEndToEnd();
+    NullWindow w;
+    w.query = *query;
+    std::vector<double> search, floor;
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        floor.push_back(Ms([&] { hits = MemmemPass(bytes, *query); }));
+        benchmark::DoNotOptimize(hits);
+        decltype(InterpretationCache) cache;
+        bool built = false;
+        FullTextSearch s(BuiltinDictionary(), cache, built);
+        search.push_back(Ms([&] { s.Run(w); }));
+        state.SetIterationTime(search.back() / 1000);
+    }
+    Report(state, search, floor, w.found);
+}
+
+void BM_CachedSearch(benchmark::State& state, const std::string* query)
+{
+    const std::string& bytes = LaidEndToEnd();
+    NullWindow w;
+    w.query = *query;
+    decltype(InterpretationCache) cache;
+    bool built = false;
+    FullTextSearch s(BuiltinDictionary(), cache, built);
+    s.Run(w);
+    std::vector<double> search, floor;
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        floor.push_back(Ms([&] { hits = MemmemPass(bytes, *query); }));
+        benchmark::DoNotOptimize(hits);
+        search.push_back(Ms([&] { s.Run(w); }));
+        state.SetIterationTime(search.back() / 1000);
+    }
+    Report(state, search, floor, w.found);
+}
+
+BENCHMARK_CAPTURE(BM_FirstSearch, money, &kMoney)
+    ->Name("Search/first/money")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CachedSearch, money, &kMoney)
+    ->Name("Search/cached/money")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstSearch, dream, &kDream)
+    ->Name("Search/first/dream")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CachedSearch, dream, &kDream)
+    ->Name("Search/cached/dream")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 namespace dreambook {
 
@@ -46,17 +47,46 @@ DictionaryIndex BuildIndex(std::span<const Entry> table)
     return index;
 }
 
-DictionaryBuilder::DictionaryBuilder(std::vector<std::pair<std::string, std::string>> entries)
-    : storage_(std::move(entries))
+PackedDictionary Pack(std::span<const Entry> table)
 {
-    table_.reserve(storage_.size());
-    for (const auto& [keyword, text] : storage_)
-        table_.push_back({keyword, text});
-    index_ = BuildIndex(table_);
-    master_.reserve(table_.size());
-    for (const auto i : index_.masterEntry)
-        master_.push_back(table_[i].keyword);
-    dictionary_ = {table_, master_, index_.masterEntry, index_.letterRuns};
+    DictionaryIndex index = BuildIndex(table);
+    PackedDictionary p;
+    const std::size_t n = table.size();
+    p.keywordOffsets.reserve(n + 1);
+    p.textOffsets.reserve(n + 1);
+    p.masterPosition.resize(n);
+    std::size_t textBytes = 0;
+    for (const Entry& e : table)
+        textBytes += e.text.size();
+    p.textBytes.reserve(textBytes);
+    p.keywordOffsets.push_back(0);
+    p.textOffsets.push_back(0);
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        const Entry& e = table[index.masterEntry[pos]];
+        p.keywordBytes += e.keyword;
+        p.textBytes += e.text;
+        p.keywordOffsets.push_back(static_cast<std::uint32_t>(p.keywordBytes.size()));
+        p.textOffsets.push_back(static_cast<std::uint32_t>(p.textBytes.size()));
+        p.masterPosition[index.masterEntry[pos]] = static_cast<std::uint32_t>(pos);
+    }
+    if (p.keywordBytes.size() > UINT32_MAX || p.textBytes.size() > UINT32_MAX)
+        throw std::length_error("dictionary too large for 32-bit offsets");
+    p.masterEntry = std::move(index.masterEntry);
+    p.letterRuns = index.letterRuns;
+    return p;
+}
+
+DictionaryBuilder::DictionaryBuilder(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::vector<Entry> table;
+    table.reserve(entries.size());
+    for (const auto& [keyword, text] : entries)
+        table.push_back({keyword, text});
+    packed_ = Pack(table);
+    const PackedStrings keywords(packed_.keywordBytes, packed_.keywordOffsets);
+    const PackedStrings texts(packed_.textBytes, packed_.textOffsets);
+    dictionary_ = {keywords, texts, packed_.masterEntry, EntryTable(keywords, texts, packed_.masterPosition),
+                   packed_.letterRuns};
 }
 
 char* InterpretDream(const Dictionary& dictionary, const char* key, InterpretBuffer& out)

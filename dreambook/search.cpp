@@ -4,23 +4,71 @@
 #include "abort.h"
 #include "cp1251.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace dreambook {
 
-std::vector<std::string> InterpretationCache;
+LoweredTexts InterpretationCache;
 bool CacheBuilt = false;
+
+void LoweredTexts::clear()
+{
+    bytes_.reset();
+    capacity_ = 0;
+    offsets_.assign(1, 0);
+}
+
+void LoweredTexts::Reserve(std::size_t moreBytes)
+{
+    const std::size_t used = offsets_.back();
+    if (capacity_ - used >= moreBytes)
+        return;
+    const std::size_t wanted = std::max(used + moreBytes, capacity_ + capacity_ / 2);
+    auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+    if (used > 0)
+        std::memcpy(grown.get(), bytes_.get(), used);
+    bytes_ = std::move(grown);
+    capacity_ = wanted;
+}
+
+void LoweredTexts::AppendLowered(std::string_view text)
+{
+    const std::size_t used = offsets_.back();
+    if (text.size() > UINT32_MAX - used)
+        throw std::length_error("search cache too large for 32-bit offsets");
+    Reserve(text.size());
+    cp1251::LowerCopy(text.data(), text.size(), bytes_.get() + used);
+    offsets_.push_back(static_cast<std::uint32_t>(used + text.size()));
+}
 
 namespace {
 
-bool Contains(std::string_view haystack, std::string_view needle)
+// Appends to `out`, in order, each of the strings [from, to) of `list` that
+// holds `needle`: one memmem pass over their bytes, which after a hit goes on
+// at the start of the next string. A hit that runs over the end of its string
+// is no match, and no later hit in that string could be one.
+void FindIn(const PackedStrings& list, std::uint32_t from, std::uint32_t to, std::string_view needle,
+            std::vector<std::uint32_t>& out)
 {
-#if defined(__GLIBC__)
-    return haystack.size() >= needle.size() &&
-           ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
-#else
-    return haystack.find(needle) != std::string_view::npos;
-#endif
+    const char* const base = list.bytes().data();
+    const std::span<const std::uint32_t> offsets = list.offsets();
+    std::size_t pos = offsets[from];
+    const std::size_t limit = offsets[to];
+    std::uint32_t i = from;
+    while (limit - pos >= needle.size()) {
+        const void* hit = ::memmem(base + pos, limit - pos, needle.data(), needle.size());
+        if (!hit)
+            return;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        while (offsets[i + 1] <= at) // the string the hit starts in
+            ++i;
+        if (at + needle.size() <= offsets[i + 1])
+            out.push_back(i);
+        pos = offsets[i + 1];
+        ++i;
+    }
 }
 
 class RunningFlag {
@@ -36,7 +84,7 @@ private:
 
 } // namespace
 
-FullTextSearch::FullTextSearch(const Dictionary& dictionary, std::vector<std::string>& cache, bool& cacheBuilt)
+FullTextSearch::FullTextSearch(const Dictionary& dictionary, LoweredTexts& cache, bool& cacheBuilt)
     : dictionary_(dictionary), cache_(cache), cacheBuilt_(cacheBuilt)
 {
     lookup_ = [this](std::uint32_t position) {
@@ -79,23 +127,33 @@ void FullTextSearch::RunOnce(SearchWindow& window)
     const auto count = static_cast<std::uint32_t>(dictionary_.masterList.size());
     const bool cached = cacheBuilt_;
     const std::uint32_t yieldEvery = cached ? kCachedPassYield : kFirstPassYield;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (i % yieldEvery == 0 && !Yield(window, i))
+    if (cache_.size() < count) // the first pass fills the buffer without moving it again
+        cache_.Reserve(dictionary_.texts.bytes().size() - dictionary_.texts.offsets()[cache_.size()]);
+    std::vector<std::uint32_t> inTexts, inKeywords, found;
+    // The positions between two yields are tested together, then listed at once.
+    for (std::uint32_t from = 0; from < count; from += yieldEvery) {
+        if (!Yield(window, from))
             return; // what was cached so far stays
         if (!listing_ && cacheBuilt_)
             break; // nothing left to list or to cache
-        const bool uncached = i >= cache_.size();
-        std::string fresh;
-        if (uncached) {
-            const std::string_view text = lookup_(i);
-            fresh.resize(text.size());
-            cp1251::LowerCopy(text.data(), text.size(), fresh.data());
+        const std::uint32_t to = std::min(count, from + yieldEvery);
+        for (auto i = static_cast<std::uint32_t>(cache_.size()); i < to; ++i)
+            cache_.AppendLowered(lookup_(i));
+        if (!listing_)
+            continue;
+        inTexts.clear();
+        inKeywords.clear();
+        FindIn(cache_.View(), from, to, query, inTexts);
+        FindIn(dictionary_.masterList, from, to, query, inKeywords);
+        const std::vector<std::uint32_t>* matches = &inTexts;
+        if (!inKeywords.empty()) {
+            found.clear();
+            std::set_union(inTexts.begin(), inTexts.end(), inKeywords.begin(), inKeywords.end(),
+                           std::back_inserter(found));
+            matches = &found;
         }
-        const std::string_view lowered = uncached ? std::string_view(fresh) : std::string_view(cache_[i]);
-        if (listing_ && (Contains(lowered, query) || Contains(dictionary_.masterList[i], query)))
-            window.AddResult(i);
-        if (uncached)
-            cache_.push_back(std::move(fresh));
+        if (!matches->empty())
+            window.AddResults(*matches);
     }
     if (cache_.size() == count)
         cacheBuilt_ = true;

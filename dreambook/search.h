@@ -6,6 +6,11 @@
 // every 200 positions; later searches scan the cache only, yielding every 100.
 // CacheBuilt turns true once every position is cached.
 //
+// The cache is one buffer of lowered texts laid end to end, so the positions
+// between two yields are scanned with one memmem pass over their texts (and
+// one over their keywords) that skips to the next position after each hit;
+// what they match reaches the window in one AddResults call before the yield.
+//
 // What may happen during a yield is handled here:
 //  - a new search request never runs nested: the running pass ends at its
 //    next yield (keeping what it cached) and the newest request runs next,
@@ -19,16 +24,42 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dreambook {
 
+// Lower-cased texts laid end to end in one buffer: element i is the bytes
+// from offset i to offset i + 1. Appending never allocates per element.
+class LoweredTexts {
+public:
+    std::size_t size() const { return offsets_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    std::string_view operator[](std::size_t i) const
+    {
+        return {bytes_.get() + offsets_[i], offsets_[i + 1] - offsets_[i]};
+    }
+    void clear();
+    // Makes room for this many more bytes without moving the buffer again.
+    void Reserve(std::size_t moreBytes);
+    // Appends the lower-cased copy of `text` as the next element.
+    void AppendLowered(std::string_view text);
+    // Every element, viewed in place (valid until the next append or clear).
+    PackedStrings View() const { return {{bytes_.get(), offsets_.back()}, offsets_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::vector<std::uint32_t> offsets_{0};
+};
+
 // The process-wide cache: element i is the lower-cased interpretation of the
 // keyword at master-list position i. Created empty before the application
 // starts, released at exit.
-extern std::vector<std::string> InterpretationCache;
+extern LoweredTexts InterpretationCache;
 extern bool CacheBuilt;
 
 class SearchWindow {
@@ -38,6 +69,12 @@ public:
     virtual void SetProgress(int position) = 0;
     virtual void ClearResults() = 0;
     virtual void AddResult(std::uint32_t masterPosition) = 0;
+    // The matches found between two yields, in order; by default one by one.
+    virtual void AddResults(std::span<const std::uint32_t> masterPositions)
+    {
+        for (const std::uint32_t p : masterPositions)
+            AddResult(p);
+    }
     virtual void ProcessMessages() = 0;
 };
 
@@ -47,7 +84,7 @@ public:
     // gives it. Replaceable to count lookups in tests.
     using Lookup = std::function<std::string_view(std::uint32_t masterPosition)>;
 
-    FullTextSearch(const Dictionary& dictionary, std::vector<std::string>& cache, bool& cacheBuilt);
+    FullTextSearch(const Dictionary& dictionary, LoweredTexts& cache, bool& cacheBuilt);
 
     // Runs a search, or, while one runs, makes this the next one to run.
     // Throws EAbort (after clearing the list) for an empty query.
@@ -67,7 +104,7 @@ private:
     bool Yield(SearchWindow& window, std::uint32_t position);
 
     const Dictionary& dictionary_;
-    std::vector<std::string>& cache_;
+    LoweredTexts& cache_;
     bool& cacheBuilt_;
     Lookup lookup_;
     bool running_ = false;

@@ -24,8 +24,9 @@ std::vector<std::pair<std::string, std::string>> FixtureEntries()
         std::snprintf(key, sizeof key, "\xEA%03d", i); // к000..к449
         entries.push_back({key, "Text WORD" + std::to_string(i) + " \xC4\xC5\xCD\xDC\xC3\xC8\n"}); // ДЕНЬГИ
     }
-    entries.push_back({"\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC", ""});               // потопить, no text
-    entries.push_back({"\xE0\xE1\xE0\xE6\xF3\xF0 \xE1\xF3\xEC\xE0\xE6\xED\xFB\xE9", "lamp\n"}); // абажур бумажный
+    entries.push_back({"\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC", ""}); // потопить, no text
+    entries.push_back(
+        {"\xE0\xE1\xE0\xE6\xF3\xF0 \xE1\xF3\xEC\xE0\xE6\xED\xFB\xE9", "lamp\n"}); // абажур бумажный
     return entries;
 }
 
@@ -51,7 +52,7 @@ public:
 
 struct Fixture {
     DictionaryBuilder dictionary{FixtureEntries()};
-    std::vector<std::string> cache;
+    LoweredTexts cache;
     bool built = false;
     FullTextSearch search{dictionary.dictionary(), cache, built};
     int lookups = 0;
@@ -110,6 +111,13 @@ private slots:
         QTest::newRow("no match") << QByteArray("zebra") << 0;
         QTest::newRow("not in Windows-1251") << QByteArray(1, cp1251::kNoCharacter) << 0;
         QTest::newRow("question mark matches none") << QByteArray("?") << 0;
+        // The cache and the keywords lie end to end in memory: a match must
+        // lie inside one text or one keyword.
+        QTest::newRow("across two texts") << QByteArray("\ntext") << 0;
+        QTest::newRow("across two keywords") << QByteArray("0\xEA"
+                                                           "0")
+                                             << 0;
+        QTest::newRow("last bytes of a text") << QByteArray("\xE8\n") << 450;
     }
     void findsTextsAndKeywordsInMasterOrder()
     {
@@ -170,7 +178,8 @@ private slots:
         };
         QVERIFY(RunSearch(f.search, w));
         QVERIFY(!f.search.Running());
-        QCOMPARE(w.results, std::vector<std::uint32_t>{f.Position("\xEA" "003")});
+        QCOMPARE(w.results, std::vector<std::uint32_t>{f.Position("\xEA"
+                                                                  "003")});
         QCOMPARE(f.lookups, 452); // nothing looked up or appended twice
         QVERIFY(f.CacheConsistent());
         QVERIFY(f.built);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -44,13 +45,20 @@ void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)())
     connect(sender, signal, this, [this, handler] { lunavel::RunHandler([&] { (this->*handler)(); }); });
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>())
+// Fixed size, minimise but no maximise. Given at construction: changing the
+// flags later would re-parent and restyle every control.
+constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::make_unique<Ui::TForm1>())
 {
-    TsSkinManager::InstallFontSubstitutions();
+    TsSkinManager::InstallFonts();
     ui::InstallAccessibility();
+    sSkinManager1 = new TsSkinManager(this);
+    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
+    sSkinManager1->Apply(this);
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui_->clientArea->setFixedSize(kClientWidth, kClientHeight);
     // The captions size themselves to their text.
     ui_->sLabel3->adjustSize();
@@ -60,7 +68,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     const dreambook::Dictionary& dictionary = dreambook::BuiltinDictionary();
     master_ = new ui::KeywordListModel(dictionary, this);
     master_->AssignWholeMasterList();
-    ui_->sListBox2->setModel(master_);
+    // The hidden list gets its items when it is first shown: until then a list
+    // view would lay out every keyword for nothing.
+    ui_->sListBox2->installEventFilter(this);
     results_ = new ui::KeywordListModel(dictionary, this);
     ui_->sListBox1->setModel(results_);
     ui_->ProgressBar1->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
@@ -76,15 +86,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     connect(ui_->sMemo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->exec(ui_->sMemo1->viewport()->mapToGlobal(pos)); });
 
-    sSkinManager1 = new TsSkinManager(this);
-    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
-    sSkinManager1->Apply(this);
-
     Bind(ui_->sEdit1, &QLineEdit::textChanged, &TForm1::sEdit1Change);
     // A keyword is shown when the selection changes (mouse, arrow keys,
     // type-ahead) and again on a click on the keyword already chosen.
     Bind(ui_->sListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm1::sListBox1Click);
-    connect(ui_->sListBox1, &QAbstractItemView::pressed, this, [this] { selectionBeforeClick_ = CurrentRow(); });
+    connect(ui_->sListBox1, &QAbstractItemView::pressed, this,
+            [this] { selectionBeforeClick_ = CurrentRow(); });
     connect(ui_->sListBox1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.row() == selectionBeforeClick_)
             lunavel::RunHandler([this] { sListBox1Click(); });
@@ -137,6 +144,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_->sListBox2 && event->type() == QEvent::Show && !ui_->sListBox2->model())
+        ui_->sListBox2->setModel(master_);
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui_->sEdit1)
@@ -298,7 +307,18 @@ std::string TForm1::LoweredFilter() const
 
 void TForm1::AssignWholeMasterList()
 {
-    results_->AssignWholeMasterList();
+    if (!results_->IsWholeMasterList()) {
+        results_->AssignWholeMasterList();
+        return;
+    }
+    // The list shows the whole master list already: assigning it again would
+    // only clear the choice, so clear that without making the list lay out
+    // every row again.
+    QItemSelectionModel* selection = ui_->sListBox1->selectionModel();
+    if (selection->hasSelection() || selection->currentIndex().isValid()) {
+        selection->reset();
+        ui_->sListBox1->viewport()->update();
+    }
 }
 
 void TForm1::BeginResultUpdate()
@@ -326,9 +346,29 @@ std::string TForm1::SearchText() const
     return ui::FromQString(ui_->Edit1->text());
 }
 
+void TForm1::AddResults(std::span<const std::uint32_t> masterPositions)
+{
+    results_->Append(masterPositions);
+}
+
 void TForm1::SetProgress(int position)
 {
-    ui_->ProgressBar1->setValue(position);
+    // A progress bar repaints itself at once on each new value. Here the new
+    // value is painted in the next yield, together with whatever else changed,
+    // and only when the filled part moves by a pixel or more.
+    QProgressBar* bar = ui_->ProgressBar1;
+    if (bar->value() == position)
+        return;
+    const qint64 span = qint64(bar->maximum()) - bar->minimum();
+    const bool moves = position == bar->minimum() || position == bar->maximum() || span <= 0 ||
+                       qAbs(qint64(position) - progressPainted_) * bar->width() >= span;
+    bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+    bar->setValue(position);
+    bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (moves) {
+        progressPainted_ = position;
+        bar->update();
+    }
 }
 
 void TForm1::ProcessMessages()

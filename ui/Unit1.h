@@ -62,13 +62,13 @@ private:
     void EndResultUpdate() override;
     // SearchWindow (ClearResults and AddResult are shared)
     std::string SearchText() const override;
+    void AddResults(std::span<const std::uint32_t> masterPositions) override;
     void SetProgress(int position) override;
     void ProcessMessages() override;
 
     void RunFilterPass();
     int CurrentRow() const; // the selected row of the result list, or -1
-    template <class Signal, class Sender>
-    void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
+    template <class Signal, class Sender> void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui_;
     TsSkinManager* sSkinManager1 = nullptr;
@@ -79,6 +79,7 @@ private:
     std::unique_ptr<dreambook::FullTextSearch> search_;
     bool shown_ = false;
     int selectionBeforeClick_ = -1;
+    int progressPainted_ = 0; // the progress value last painted
 };
 
 // The main window of the running program.

@@ -12,30 +12,42 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TForm2>())
+// A dialog frame with a close box only; given at construction, as changing the
+// flags later would re-parent and restyle every control.
+constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent, kFlags), ui_(std::make_unique<Ui::TForm2>())
 {
-    TsSkinManager::InstallFontSubstitutions();
+    TsSkinManager::InstallFonts();
     ui::InstallAccessibility();
+    TsSkinManager().Apply(this);
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(size());
     ui_->sWebLabel1->setText(QStringLiteral(LUNAVEL_WEB_ADDRESS));
-    ui_->sWebLabel1->adjustSize();
-    // A long address that would run out of the frame goes under the text.
-    QWidget* frame = ui_->sGroupBox1;
-    if (ui_->sWebLabel1->geometry().right() > frame->width() - 8)
-        ui_->sWebLabel1->move(ui_->sLabel1->x(), frame->height() - ui_->sWebLabel1->height() - 2);
-    TsSkinManager skin;
-    skin.Apply(this);
 
-    connect(ui_->sButton1, &QPushButton::clicked, this, [this] { lunavel::RunHandler([this] { sButton1Click(); }); });
+    connect(ui_->sButton1, &QPushButton::clicked, this,
+            [this] { lunavel::RunHandler([this] { sButton1Click(); }); });
     connect(ui_->sWebLabel1, &TsWebLabel::clicked, this,
             [this] { lunavel::RunHandler([this] { sWebLabel1Click(); }); });
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    // The link is measured when first shown, not while the window waits hidden.
+    if (!linkPlaced_) {
+        linkPlaced_ = true;
+        ui_->sWebLabel1->adjustSize();
+        // A long address that would run out of the frame goes under the text.
+        QWidget* frame = ui_->sGroupBox1;
+        if (ui_->sWebLabel1->geometry().right() > frame->width() - 8)
+            ui_->sWebLabel1->move(ui_->sLabel1->x(), frame->height() - ui_->sWebLabel1->height() - 2);
+    }
+    QDialog::showEvent(event);
+}
 
 int TForm2::ShowModal(QWidget* owner)
 {

@@ -23,8 +23,12 @@ public:
     void sButton1Click();
     void sWebLabel1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TForm2> ui_;
+    bool linkPlaced_ = false;
 };
 
 extern TForm2* Form2;

@@ -3,35 +3,25 @@
 
 #include "text_codec.h"
 
-#include <map>
-
 namespace ui {
 
-namespace {
-// The keywords as the lists show them; both lists of a window share them.
-const QStringList& UnicodeKeywords(const dreambook::Dictionary& dictionary)
-{
-    static std::map<const dreambook::Dictionary*, QStringList> made;
-    const auto [it, inserted] = made.try_emplace(&dictionary);
-    if (inserted) {
-        it->second.reserve(static_cast<qsizetype>(dictionary.masterList.size()));
-        for (const std::string_view k : dictionary.masterList)
-            it->second.append(ToQString(k));
-    }
-    return it->second;
-}
-} // namespace
-
 KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent)
-    : QAbstractListModel(parent), dictionary_(dictionary), keywords_(UnicodeKeywords(dictionary))
+    : QAbstractListModel(parent), dictionary_(dictionary)
 {
+}
+
+QModelIndex KeywordListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || row >= rowCount())
+        return {};
+    return createIndex(row, 0);
 }
 
 int KeywordListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return whole_ ? static_cast<int>(keywords_.size()) : static_cast<int>(positions_.size());
+    return whole_ ? static_cast<int>(dictionary_.masterList.size()) : static_cast<int>(positions_.size());
 }
 
 QVariant KeywordListModel::data(const QModelIndex& index, int role) const
@@ -39,7 +29,7 @@ QVariant KeywordListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return keywords_[static_cast<qsizetype>(PositionAt(index.row()))];
+        return ToQString(KeywordAt(index.row()));
     return {};
 }
 
@@ -53,8 +43,7 @@ std::string_view KeywordListModel::KeywordAt(int row) const
     return dictionary_.masterList[PositionAt(row)];
 }
 
-template <class Change>
-void KeywordListModel::Reset(Change&& change)
+template <class Change> void KeywordListModel::Reset(Change&& change)
 {
     // Inside a batch update the view hears of the changes once, at its end.
     if (updateDepth_ > 0) {
@@ -102,21 +91,29 @@ void KeywordListModel::Clear()
 
 void KeywordListModel::Append(std::uint32_t position)
 {
+    Append(std::span<const std::uint32_t>(&position, 1));
+}
+
+void KeywordListModel::Append(std::span<const std::uint32_t> positions)
+{
+    if (positions.empty())
+        return;
     if (whole_ || updateDepth_ > 0) {
-        Reset([this, position] {
+        Reset([this, positions] {
             if (whole_) { // the whole list becomes explicit positions first
-                positions_.resize(static_cast<std::size_t>(keywords_.size()));
+                positions_.resize(dictionary_.masterList.size());
                 for (std::size_t i = 0; i < positions_.size(); ++i)
                     positions_[i] = static_cast<std::uint32_t>(i);
                 whole_ = false;
             }
-            positions_.push_back(position);
+            positions_.insert(positions_.end(), positions.begin(), positions.end());
         });
         return;
     }
-    const int row = static_cast<int>(positions_.size());
-    beginInsertRows({}, row, row);
-    positions_.push_back(position);
+    // One insertion for the whole run, so the view lays itself out once.
+    const int first = static_cast<int>(positions_.size());
+    beginInsertRows({}, first, first + static_cast<int>(positions.size()) - 1);
+    positions_.insert(positions_.end(), positions.begin(), positions.end());
     endInsertRows();
 }
 

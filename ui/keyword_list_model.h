@@ -1,14 +1,16 @@
 // The items of a keyword list box: master-list positions, shown as their
-// keywords. Either the whole master list, or positions added one by one;
-// inside a batch update the view is told once, at its end.
+// keywords. Either the whole master list, or positions added one by one or a
+// run at a time; inside a batch update the view is told once, at its end. A
+// keyword becomes a QString only when a view asks for its row, so a list of
+// any length costs nothing until its rows are drawn.
 #pragma once
 
 #include "dreambook/dictionary.h"
 
 #include <QAbstractListModel>
-#include <QStringList>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ui {
@@ -18,6 +20,8 @@ class KeywordListModel final : public QAbstractListModel {
 public:
     KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent);
 
+    // The view asks for an index for every row each time it lays itself out.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -26,16 +30,16 @@ public:
     void EndUpdate();
     void Clear();
     void Append(std::uint32_t position);
+    void Append(std::span<const std::uint32_t> positions);
+    bool IsWholeMasterList() const { return whole_; }
 
     std::uint32_t PositionAt(int row) const;
     std::string_view KeywordAt(int row) const; // Windows-1251
 
 private:
-    template <class Change>
-    void Reset(Change&& change);
+    template <class Change> void Reset(Change&& change);
 
     const dreambook::Dictionary& dictionary_;
-    const QStringList& keywords_; // master list, Unicode, made once per dictionary
     std::vector<std::uint32_t> positions_;
     bool whole_ = false;
     int updateDepth_ = 0;

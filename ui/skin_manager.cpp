@@ -20,21 +20,17 @@ void TsSkinManager::Apply(QWidget* window) const
         window->setStyleSheet(sheet_);
 }
 
-void TsSkinManager::InstallFontSubstitutions()
+void TsSkinManager::InstallFonts()
 {
     static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Courier"),
-                                   {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-        QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                                   {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-        QFont::insertSubstitutions(QStringLiteral("Monotype Corsiva"),
-                                   {QStringLiteral("Z003"), QStringLiteral("DejaVu Serif")});
-        // Every font above holds all of Windows-1251, so the windows never
-        // need glyphs from fallback fonts; not merging them saves most of the
-        // start-up time that finding fallbacks for each family would cost.
-        QFont base = QApplication::font();
+        // Should a family be missing after all, a font of the same kind stands in.
+        QFont::insertSubstitution(QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"));
+        QFont::insertSubstitution(QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"));
+        QFont::insertSubstitution(QStringLiteral("Z003"), QStringLiteral("DejaVu Serif"));
+        // Every font the windows use holds all of Windows-1251, so the windows
+        // never need glyphs from fallback fonts; not merging them saves the
+        // start-up time that finding fallbacks for each font would cost.
+        QFont base(QStringLiteral("Liberation Sans"), 8);
         base.setStyleStrategy(QFont::NoFontMerging);
         QApplication::setFont(base);
         return true;

@@ -2,8 +2,11 @@
 // (internal)", a style sheet embedded as a resource) and applies it to a
 // window. Rules select controls by their skin section (FORM, BUTTON, PANEL,
 // STATUSBAR, GAUGE, EDIT, GROUPBOX), so only skinned controls change.
-// It also maps the Windows font families the windows name to installed fonts
-// with Cyrillic letters.
+// It also sets up the fonts: the window definitions name the installed
+// families that stand for the Windows fonts of the original look ("Liberation
+// Sans" for MS Sans Serif, "Liberation Mono" for Courier and Courier New, "Z003"
+// for Monotype Corsiva), each a font with every Windows-1251 letter, so no
+// font is ever looked for under a name this system does not have.
 #pragma once
 
 #include <QObject>
@@ -17,10 +20,13 @@ public:
     explicit TsSkinManager(QObject* parent = nullptr);
 
     QString SkinName() const { return QStringLiteral("NextAlpha (internal)"); }
+    // Call before the window's controls are made, so each is styled once,
+    // as it is first shown.
     void Apply(QWidget* window) const;
 
-    // "MS Sans Serif", "Courier", "Courier New", "Monotype Corsiva".
-    static void InstallFontSubstitutions();
+    // The application's own font (tooltips, message boxes) is the windows'
+    // font; glyphs are never sought in other fonts. Once per run.
+    static void InstallFonts();
 
 private:
     QString sheet_;
