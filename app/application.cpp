@@ -4,10 +4,12 @@
 #include "exception_policy.h"
 
 #include "lunavel/product.h"
+#include "platform/program_fonts.h"
 
 namespace lunavel {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+// The program's fonts are set up before the QApplication base exists.
+TApplication::TApplication(int& argc, char** argv) : QApplication((platform::UseProgramFonts(), argc), argv)
 {
     setApplicationName(QStringLiteral(LUNAVEL_INTERNAL_NAME));
     setApplicationVersion(QStringLiteral(LUNAVEL_VERSION));

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils
     dbus-daemon at-spi2-core python3-pyatspi
