@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTextCursor>
 
@@ -37,6 +38,8 @@ constexpr int kClientHeight = 546;
 constexpr char16_t kEnter = 13;
 // A TAB in the view advances to the next half inch, as in the old rich-edit view.
 constexpr qreal kTabStopPixels = 48;
+// How often a running search shows what it has found: once a frame.
+constexpr qint64 kFrameMilliseconds = 16;
 } // namespace
 
 template <class Signal, class Sender>
@@ -231,6 +234,7 @@ void TForm1::sListBox1Click()
 
 void TForm1::sButton1Click()
 {
+    const auto showTheEnd = qScopeGuard([this] { ShowSearchState(); });
     search_->Run(*this);
 }
 
@@ -307,6 +311,7 @@ std::string TForm1::LoweredFilter() const
 
 void TForm1::AssignWholeMasterList()
 {
+    pendingResults_.clear();
     if (!results_->IsWholeMasterList()) {
         results_->AssignWholeMasterList();
         return;
@@ -328,6 +333,7 @@ void TForm1::BeginResultUpdate()
 
 void TForm1::ClearResults()
 {
+    pendingResults_.clear(); // matches of a search whose list is being replaced
     results_->Clear();
 }
 
@@ -348,30 +354,30 @@ std::string TForm1::SearchText() const
 
 void TForm1::AddResults(std::span<const std::uint32_t> masterPositions)
 {
-    results_->Append(masterPositions);
+    pendingResults_.insert(pendingResults_.end(), masterPositions.begin(), masterPositions.end());
 }
 
 void TForm1::SetProgress(int position)
 {
-    // A progress bar repaints itself at once on each new value. Here the new
-    // value is painted in the next yield, together with whatever else changed,
-    // and only when the filled part moves by a pixel or more.
-    QProgressBar* bar = ui_->ProgressBar1;
-    if (bar->value() == position)
-        return;
-    const qint64 span = qint64(bar->maximum()) - bar->minimum();
-    const bool moves = position == bar->minimum() || position == bar->maximum() || span <= 0 ||
-                       qAbs(qint64(position) - progressPainted_) * bar->width() >= span;
-    bar->setAttribute(Qt::WA_UpdatesDisabled, true);
-    bar->setValue(position);
-    bar->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (moves) {
-        progressPainted_ = position;
-        bar->update();
+    pendingProgress_ = position;
+}
+
+void TForm1::ShowSearchState()
+{
+    if (!pendingResults_.empty()) {
+        results_->Append(pendingResults_);
+        pendingResults_.clear();
     }
+    if (pendingProgress_) {
+        ui_->ProgressBar1->setValue(*pendingProgress_);
+        pendingProgress_.reset();
+    }
+    searchShown_.start();
 }
 
 void TForm1::ProcessMessages()
 {
+    if (!searchShown_.isValid() || searchShown_.elapsed() >= kFrameMilliseconds)
+        ShowSearchState();
     lunavel::TApplication::ProcessMessages();
 }

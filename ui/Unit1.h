@@ -7,9 +7,12 @@
 #include "dreambook/filter.h"
 #include "dreambook/search.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -67,6 +70,9 @@ private:
     void ProcessMessages() override;
 
     void RunFilterPass();
+    // Puts the search's matches and progress gathered since the last time on
+    // the screen.
+    void ShowSearchState();
     int CurrentRow() const; // the selected row of the result list, or -1
     template <class Signal, class Sender> void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
 
@@ -79,7 +85,12 @@ private:
     std::unique_ptr<dreambook::FullTextSearch> search_;
     bool shown_ = false;
     int selectionBeforeClick_ = -1;
-    int progressPainted_ = 0; // the progress value last painted
+    // What the search found between its yields, shown at most once a frame
+    // (and when it ends), so that a fast search is not slowed down by
+    // repainting the list and the progress bar in every yield.
+    std::vector<std::uint32_t> pendingResults_;
+    std::optional<int> pendingProgress_;
+    QElapsedTimer searchShown_;
 };
 
 // The main window of the running program.
