@@ -6,11 +6,10 @@
 #include "application.h"
 #include "command_line.h"
 #include "exception_policy.h"
+#include "window_icon.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
-
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +49,11 @@ int main(int argc, char** argv)
     std::unique_ptr<lunavel::TApplication> app;
     try {
         app = std::make_unique<lunavel::TApplication>(argc, argv);
-        // The sizes window managers show; larger ones come from the desktop
-        // entry's icon theme, and decoding them here would hold up the first paint.
-        QIcon icon;
-        for (const int size : {16, 32, 64})
-            icon.addFile(QStringLiteral(":/icons/lunavel-%1.png").arg(size), QSize(size, size));
-        lunavel::TApplication::setWindowIcon(icon);
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
         Form2 = new TForm2(form1.get()); // owned by the main window
         form1->show();
+        lunavel::SetWindowIconAfterFirstPaint(*form1);
         lunavel::TApplication::exec();
         Form2 = nullptr;
         Form1 = nullptr;

@@ -41,7 +41,17 @@ std::string Configuration(const FontFolders& fonts)
     std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
     for (const auto& folder : fonts.folders)
         xml += "  <dir>" + Escaped(folder) + "</dir>\n";
-    xml += R"(  <cachedir>/var/cache/fontconfig</cachedir>
+    xml += R"(  <selectfont>
+    <acceptfont>
+      <glob>*/LiberationSans-Regular.ttf</glob><glob>*/LiberationSans-Bold.ttf</glob>
+      <glob>*/LiberationMono-Regular.ttf</glob><glob>*/LiberationMono-Bold.ttf</glob>
+      <glob>*/Z003-MediumItalic.otf</glob>
+      <glob>*/DejaVuSans.ttf</glob><glob>*/DejaVuSans-Bold.ttf</glob>
+      <glob>*/DejaVuSansMono.ttf</glob><glob>*/DejaVuSerif.ttf</glob>
+    </acceptfont>
+    <rejectfont><glob>*</glob></rejectfont>
+  </selectfont>
+  <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">
     <edit name="antialias" mode="append"><bool>true</bool></edit>
