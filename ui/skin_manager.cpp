@@ -14,10 +14,12 @@ TsSkinManager::TsSkinManager(QObject* parent) : QObject(parent)
     active_ = !sheet_.isEmpty();
 }
 
-void TsSkinManager::Apply(QWidget* window) const
+void TsSkinManager::Apply(QWidget*) const
 {
-    if (active_)
-        window->setStyleSheet(sheet_);
+    // One skin for the whole program, as the skin manager always had: set on
+    // the application once, it is read once for every window.
+    if (active_ && qApp->styleSheet() != sheet_)
+        qApp->setStyleSheet(sheet_);
 }
 
 void TsSkinManager::InstallFonts()
