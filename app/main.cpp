@@ -49,11 +49,11 @@ int main(int argc, char** argv)
     std::unique_ptr<lunavel::TApplication> app;
     try {
         app = std::make_unique<lunavel::TApplication>(argc, argv);
+        lunavel::SetWindowIcon();
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
         Form2 = new TForm2(form1.get()); // owned by the main window
         form1->show();
-        lunavel::SetWindowIconAfterFirstPaint(*form1);
         lunavel::TApplication::exec();
         Form2 = nullptr;
         Form1 = nullptr;

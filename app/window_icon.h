@@ -1,13 +1,10 @@
-// The program's icon on its windows. Decoding the icon's pictures is left until
-// the main window has painted once: the window's content comes first, and the
-// window manager shows the icon a moment later.
+// The program's icon on its windows, made from pixel tables built into the
+// program: no picture is decoded at start-up.
 #pragma once
-
-class QWidget;
 
 namespace lunavel {
 
-// Sets the application's window icon right after `window` first paints.
-void SetWindowIconAfterFirstPaint(QWidget& window);
+// Sets the application's window icon (every window shows it).
+void SetWindowIcon();
 
 } // namespace lunavel

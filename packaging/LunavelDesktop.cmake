@@ -111,13 +111,11 @@ function(lunavel_configure_version_record out)
     set(${out} "${dir}/lunavel.rc" PARENT_SCOPE)
 endfunction()
 
-# lunavel_add_desktop_resources(<target>): gives the program its icon as Qt
-# resources (:/icons/lunavel-16.png ... lunavel-256.png, :/icons/lunavel.svg),
-# its desktop id as the LUNAVEL_APP_ID macro, and on Windows the version record
-# and the icon of the .exe.
+# lunavel_add_desktop_resources(<target>): gives the program its desktop id as
+# the LUNAVEL_APP_ID macro, and on Windows the version record and the icon of
+# the .exe. (The window icon is built into the application library from the
+# PNGs, see app/CMakeLists.txt.)
 function(lunavel_add_desktop_resources target)
-    qt_add_resources(icon_sources "${LUNAVEL_PACKAGING_DIR}/icons/lunavel.qrc")
-    target_sources(${target} PRIVATE ${icon_sources})
     target_compile_definitions(${target} PRIVATE LUNAVEL_APP_ID="${LUNAVEL_APP_ID}")
     if(WIN32)
         lunavel_configure_version_record(resource_script)
