@@ -3,6 +3,8 @@
 // filter runs through a window that checks the order of its calls.
 #include "fuzz_support.h"
 
+#include "brute_force.h"
+
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/filter.h"
@@ -89,11 +91,7 @@ void CheckFilter(const Dictionary& d, const std::string& text)
         return;
     }
     FUZZ_CHECK(!aborted && !window.whole);
-    std::vector<std::uint32_t> expected;
-    for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
-        if (d.masterList[i].starts_with(lowered))
-            expected.push_back(i);
-    FUZZ_CHECK(window.results == expected, "filter \"" + lowered + "\"");
+    FUZZ_CHECK(window.results == brute_force::FilterMatches(d, text), "filter \"" + lowered + "\"");
 }
 
 void CheckLookup(const Dictionary& d, const std::vector<std::pair<std::string, std::string>>& entries,

@@ -7,6 +7,7 @@
 // what the last action that wrote it should leave there.
 #include "fuzz_support.h"
 
+#include "brute_force.h"
 #include "cache_view.h"
 
 #include "dreambook/abort.h"
@@ -26,13 +27,7 @@ struct Model {
     // Positions before `end` whose lowered text or keyword holds the query.
     std::vector<std::uint32_t> Matches(const std::string& query, std::uint32_t end) const
     {
-        const std::string q = dreambook::cp1251::Lower(query);
-        std::vector<std::uint32_t> out;
-        for (std::uint32_t i = 0; i < end && i < lowered.size(); ++i)
-            if (lowered[i].find(q) != std::string::npos ||
-                dictionary.masterList[i].find(q) != std::string_view::npos)
-                out.push_back(i);
-        return out;
+        return brute_force::SearchMatches(dictionary, lowered, query, end);
     }
 };
 

@@ -24,6 +24,12 @@ inline std::string_view CachedText(const Cache& cache, std::size_t position)
 {
     return cache[position];
 }
+// Empties the cache, as a new run of the program finds it.
+inline void ResetCache(Cache& cache, bool& built)
+{
+    cache.clear();
+    built = false;
+}
 
 // What the cache must hold at each master-list position: the lower-cased
 // text as the lookup gives it.
@@ -39,13 +45,15 @@ inline std::vector<std::string> LoweredTexts(const dreambook::Dictionary& dictio
 
 // Empty when the cache holds exactly one lowered text per position, in order,
 // and is flagged built exactly when it is complete; otherwise what is wrong.
-inline std::string CacheFault(const Cache& cache, bool built, const std::vector<std::string>& lowered)
+// Texts before `from` are taken as checked already.
+inline std::string CacheFault(const Cache& cache, bool built, const std::vector<std::string>& lowered,
+                              std::size_t from = 0)
 {
     const std::size_t count = CachedCount(cache);
     if (count > lowered.size())
         return "the cache holds " + std::to_string(count) + " texts for " + std::to_string(lowered.size()) +
                " positions";
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = from; i < count; ++i)
         if (CachedText(cache, i) != lowered[i])
             return "position " + std::to_string(i) + " holds another text";
     if (built != (count == lowered.size()))
