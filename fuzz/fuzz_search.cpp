@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // the compiler builds no empty dictionary
     const dreambook::DictionaryBuilder builder(entries);
     const dreambook::Dictionary& d = builder.dictionary();
-    const Model model{d, testing_cache::LoweredTexts(d)};
+    const Model model{d, testing_cache::ExpectedTexts(d)};
 
     testing_cache::Cache cache;
     bool built = false;

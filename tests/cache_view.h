@@ -33,7 +33,7 @@ inline void ResetCache(Cache& cache, bool& built)
 
 // What the cache must hold at each master-list position: the lower-cased
 // text as the lookup gives it.
-inline std::vector<std::string> LoweredTexts(const dreambook::Dictionary& dictionary)
+inline std::vector<std::string> ExpectedTexts(const dreambook::Dictionary& dictionary)
 {
     std::vector<std::string> texts;
     texts.reserve(dictionary.masterList.size());

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     const auto found =
         kind == "filter"
             ? brute_force::FilterMatches(dictionary, text)
-            : brute_force::SearchMatches(dictionary, testing_cache::LoweredTexts(dictionary), text);
+            : brute_force::SearchMatches(dictionary, testing_cache::ExpectedTexts(dictionary), text);
     if (found.empty()) {
         std::fputs("lunavel-probe: nothing to expect: the dictionary has no match\n", stderr);
         return 2;

@@ -95,7 +95,7 @@ QString Megabyte(const QString& start)
 
 const std::vector<std::string>& Lowered()
 {
-    static const auto lowered = testing_cache::LoweredTexts(dreambook::BuiltinDictionary());
+    static const auto lowered = testing_cache::ExpectedTexts(dreambook::BuiltinDictionary());
     return lowered;
 }
 std::vector<std::uint32_t> FilterFinds(const QString& text)

@@ -50,7 +50,7 @@ class Monkey {
 public:
     explicit Monkey(std::uint64_t seed) : seed_(seed), random_(seed)
     {
-        lowered_ = testing_cache::LoweredTexts(dictionary_);
+        lowered_ = testing_cache::ExpectedTexts(dictionary_);
         for (const std::string_view k : dictionary_.masterList) {
             position_.insert(Q(k), master_.size());
             master_ << Q(k);

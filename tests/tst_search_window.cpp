@@ -38,7 +38,7 @@ QStringList Expected(const QString& query)
 // exactly when it is complete.
 bool CacheConsistent()
 {
-    static const auto lowered = testing_cache::LoweredTexts(dreambook::BuiltinDictionary());
+    static const auto lowered = testing_cache::ExpectedTexts(dreambook::BuiltinDictionary());
     return testing_cache::CacheFault(dreambook::InterpretationCache, dreambook::CacheBuilt, lowered).empty();
 }
 
