@@ -21,7 +21,10 @@ build=build
 echo "== monkey: $events events, seed $seed, $preset build"
 start=$(date +%s)
 status=0
-QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
+# As under CTest: no session bus, the runtime folder in the build tree, and
+# no time limit of QtTest's on the one long test function.
+QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: XDG_RUNTIME_DIR="$PWD/$build/tests/xdg-runtime" \
+    QTEST_FUNCTION_TIMEOUT=$((7 * 24 * 3600 * 1000)) \
     LUNAVEL_MONKEY_EVENTS=$events LUNAVEL_MONKEY_SEED=$seed \
     "$build/tests/tst_monkey" -maxwarnings 0 monkey || status=$?
 echo "== $(( $(date +%s) - start )) s, $([ $status -eq 0 ] && echo passed || echo FAILED)"
