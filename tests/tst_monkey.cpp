@@ -405,7 +405,11 @@ private:
         bool searchWrites = true;
         QString passQuery = query_->text();
         bool closed = false;
-        std::vector<long> atClose;
+        std::vector<long> atClose; // the list as the close found it
+        long closedAt = 0;         // the position of the yield that saw the close
+        // The running pass: its yields so far, and whether it scans the cache.
+        long passYields = 0;
+        bool passCached = dreambook::CacheBuilt;
 
         const int plan = Pick(4); // 0 another search, 1 the filter, 2 filter then search, 3 close
         const int first = Coin(70) ? Pick(3) : Pick(14);
@@ -444,6 +448,9 @@ private:
                 case 3: // the close box
                     Note(QStringLiteral("close the window during a search"));
                     atClose = Listed();
+                    closedAt = passYields *
+                               static_cast<long>(passCached ? dreambook::FullTextSearch::kCachedPassYield
+                                                            : dreambook::FullTextSearch::kFirstPassYield);
                     closed = true;
                     ++closes_;
                     {
@@ -462,9 +469,12 @@ private:
                 act(0);
             if (yield == first && plan == 3 && !closed)
                 act(3);
+            ++passYields;
             if (asked && !closed) { // the newest search runs next, reading the field as it is now
                 searchWrites = true;
                 passQuery = query_->text();
+                passYields = 0;
+                passCached = dreambook::CacheBuilt;
                 selected_ = -1;
             }
         });
@@ -475,13 +485,14 @@ private:
         if (searchWrites) {
             expected_ = SearchOf(passQuery);
             if (closed) {
-                // Nothing listed after the close, and what was listed is the start of the result.
+                // The matches before the close's yield, and nothing after it;
+                // what was shown at the close is the start of them.
+                expected_.erase(std::lower_bound(expected_.begin(), expected_.end(),
+                                                 static_cast<std::uint32_t>(closedAt)),
+                                expected_.end());
                 if (!Same(atClose, expected_, true))
                     return Fail(
                         QStringLiteral("listed before the close: not the start of the search's result"));
-                if (Listed() != atClose)
-                    return Fail(QStringLiteral("the search listed more after the window closed"));
-                expected_.resize(atClose.size());
             }
         }
         if (closed) {
