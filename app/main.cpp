@@ -1,8 +1,8 @@
 // Lunavel's entry point: --version and --help answered without a window; then
-// the application object, the main window and the hidden about window, then
-// the event loop until the main window closes. Exit code 0 however it ends; an
-// exception during start-up, the application object's set-up included, is
-// shown like any other.
+// the session bus settled, the application object, the main window and the
+// hidden about window, then the event loop until the main window closes. Exit
+// code 0 however it ends; an exception during start-up, the application
+// object's set-up included, is shown like any other.
 #include "application.h"
 #include "command_line.h"
 #include "exception_policy.h"
@@ -10,6 +10,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "platform/session_bus.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    // No D-Bus daemon of our own: the session's bus, or none.
+    platform::KeepToTheSessionBus();
     std::unique_ptr<lunavel::TApplication> app;
     try {
         app = std::make_unique<lunavel::TApplication>(argc, argv);

@@ -1,4 +1,4 @@
-# Warnings for our own targets, and the sanitizer build.
+# Warnings for our own targets, the sanitizer build and the fuzzing build.
 function(lunavel_warnings target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4)
@@ -12,5 +12,15 @@ if(LUNAVEL_SANITIZE)
         message(FATAL_ERROR "LUNAVEL_SANITIZE is for GCC and Clang")
     endif()
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(LUNAVEL_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "LUNAVEL_FUZZ needs Clang (libFuzzer): configure with the fuzz preset")
+    endif()
+    # Coverage for libFuzzer in every object; only the fuzz targets link its main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()

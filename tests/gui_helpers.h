@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace testing_gui {
@@ -64,6 +65,37 @@ inline QStringList MasterList()
         all << Q(k);
     return all;
 }
+
+// Calls `onPass` once per pass of the event loop for as long as it lives: an
+// event that posts itself again is delivered once per pass (what is posted
+// during a pass waits for the next), so inside a long task that yields, once
+// per yield. The argument counts the passes from 0.
+class EachPass final : public QObject {
+public:
+    explicit EachPass(std::function<void(int)> onPass) : onPass_(std::move(onPass)) { Post(); }
+    ~EachPass() override { QCoreApplication::removePostedEvents(this, Type()); }
+    int Count() const { return count_; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != Type())
+            return QObject::event(e);
+        Post();
+        onPass_(count_++);
+        return true;
+    }
+
+private:
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void Post() { QCoreApplication::postEvent(this, new QEvent(Type())); }
+    std::function<void(int)> onPass_;
+    int count_ = 0;
+};
 
 inline QString Interpretation(const QString& keyword)
 {

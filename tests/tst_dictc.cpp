@@ -1,11 +1,17 @@
 // The dictionary compiler: what it rejects (with file and line), the odd but
-// valid entries it keeps byte for byte, and its command line.
+// valid entries it keeps byte for byte, and its command line: unreadable
+// sources, failed writes and bad arguments never end in success, and a failed
+// write leaves the previous output whole.
 #include "outputs.h"
 #include "source_reader.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <sstream>
 
@@ -47,6 +53,12 @@ private slots:
         QTest::newRow("missing lines") << QByteArray("{\"keyword\": \"сон\"}") << 1 << "no \"lines\"";
         QTest::newRow("broken JSON") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\" \"b\"]}") << 1
                                      << "expected ']'";
+        QTest::newRow("byte-order mark inside")
+            << ok + "\xEF\xBB\xBF" + ok << 2 << "byte-order mark (U+FEFF)";
+        // Line 0: the message is the whole file's and names no line.
+        QTest::newRow("empty file") << QByteArray() << 0 << "the file is empty";
+        QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << 0 << "the file is empty";
+        QTest::newRow("comments only") << QByteArray("# heading\n\n   \n") << 0 << "holds no entry";
     }
     void rejectsBadInput()
     {
@@ -67,16 +79,21 @@ private slots:
             QFAIL("accepted");
         } catch (const SourceError& e) {
             const QString what = QString::fromUtf8(e.what());
-            QVERIFY2(what.startsWith(QStringLiteral("t.jsonl:%1: error: ").arg(line)), qPrintable(what));
+            const QString where = line > 0 ? QStringLiteral("t.jsonl:%1: error: ").arg(line)
+                                           : QStringLiteral("t.jsonl: error: ");
+            QVERIFY2(what.startsWith(where), qPrintable(what));
             QVERIFY2(what.contains(message), qPrintable(what));
         }
     }
 
     void keepsOddButValidEntriesExactly()
     {
-        const QByteArray source = "# heading\n\n"
-                                  "{\"keyword\": \"аллея \", \"lines\": [\"  \\t  \", \"\", \"a\\tb \", \"\\u0451\\u2014\"]}" "\n"
-                                  "  {\"lines\": [], \"keyword\": \"потопить\"}  " "\n";
+        const QByteArray source =
+            "\xEF\xBB\xBF# heading\n\n"
+            "{\"keyword\": \"аллея \", \"lines\": [\"  \\t  \", \"\", \"a\\tb \", \"\\u0451\\u2014\"]}"
+            "\n"
+            "  {\"lines\": [], \"keyword\": \"потопить\"}  "
+            "\n";
         const auto entries = ReadSource("t.jsonl", source.toStdString());
         QCOMPARE(entries.size(), std::size_t{2});
         QCOMPARE(entries[0].keyword, std::string("\xE0\xEB\xEB\xE5\xFF "));
@@ -117,6 +134,145 @@ private slots:
         const QString stats = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(stats.contains(QRegularExpression("total\\s+2\\s+2\\s+5\\s")), qPrintable(stats));
         QVERIFY2(stats.contains(QRegularExpression("\\n2\\s+1\\s+2\\s+5\\s")), qPrintable(stats));
+    }
+
+    // Every failure exits non-zero with "file[:line]: error: cause", the
+    // previous output stays whole and no new file is left behind.
+    void commandLineFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("fileSizeLimit"); // bytes; 0 for none
+        QTest::addColumn<bool>("stdoutFull");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // what standard error begins with
+        const QString out = QStringLiteral("out.cpp");
+        const QString cannotWrite = QStringLiteral("out.cpp: error: cannot write out.cpp.tmp");
+        QTest::newRow("missing source")
+            << QStringList{"--out", out, "good.jsonl", "missing.jsonl"} << 0 << false << 1
+            << "missing.jsonl: error: cannot open the file: No such file or directory";
+        QTest::newRow("source is a folder") << QStringList{"--out", out, "folder.jsonl"} << 0 << false << 1
+                                            << "folder.jsonl: error: cannot read the file: Is a directory";
+        QTest::newRow("read error") << QStringList{"--out", out, "/proc/self/mem"} << 0 << false << 1
+                                    << "/proc/self/mem: error: cannot read the file: Input/output error";
+        QTest::newRow("empty source") << QStringList{"--out", out, "good.jsonl", "empty.jsonl"} << 0 << false
+                                      << 1 << "empty.jsonl: error: the file is empty";
+        QTest::newRow("no sources") << QStringList{"--out", out} << 0 << false << 2
+                                    << "lunavel-dictc: error: no dictionary source given";
+        QTest::newRow("--out last") << QStringList{"good.jsonl", "--out"} << 0 << false << 2
+                                    << "lunavel-dictc: error: --out needs a file name";
+        QTest::newRow("--out then an option")
+            << QStringList{"--out", "--dump", "good.jsonl"} << 0 << false << 2
+            << "lunavel-dictc: error: --out needs a file name, not the option --dump";
+        QTest::newRow("two modes") << QStringList{"--stats", "--dump", "good.jsonl"} << 0 << false << 2
+                                   << "lunavel-dictc: error: give one of --out, --stats and --dump, once";
+        QTest::newRow("unknown option") << QStringList{"--outfile", out, "good.jsonl"} << 0 << false << 2
+                                        << "lunavel-dictc: error: unknown option --outfile";
+        QTest::newRow("output folder missing")
+            << QStringList{"--out", "nowhere/out.cpp", "good.jsonl"} << 0 << false << 1
+            << "nowhere/out.cpp: error: cannot create a new file in nowhere: No such file or directory";
+        QTest::newRow("output is a folder")
+            << QStringList{"--out", "folder.jsonl", "good.jsonl"} << 0 << false << 1
+            << "folder.jsonl: error: cannot replace the file with folder.jsonl.tmp";
+        // Past the limit the write fails while the table is written ...
+        QTest::newRow("file-size limit, large output")
+            << QStringList{"--out", out, "large.jsonl"} << 8192 << false << 1 << cannotWrite;
+        // ... or, for a table that fits the stream's buffer, only when it is flushed.
+        QTest::newRow("file-size limit, small output")
+            << QStringList{"--out", out, "good.jsonl"} << 16 << false << 1 << cannotWrite;
+        QTest::newRow("standard output full")
+            << QStringList{"--dump", "good.jsonl"} << 0 << true << 1
+            << "lunavel-dictc: error: cannot write the standard output: No space left on device";
+    }
+    void commandLineFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, fileSizeLimit);
+        QFETCH(bool, stdoutFull);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QByteArray previous = "// the previous tables\n";
+        const QByteArray entry = "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}\n";
+        QByteArray large;
+        for (int i = 0; i < 300; ++i)
+            large += "{\"keyword\": \"сон" + QByteArray::number(i) + "\", \"lines\": [\"" +
+                     QByteArray(60, 'x') + "\"]}\n";
+        for (const auto& [name, content] :
+             {std::pair{"good.jsonl", entry}, std::pair{"large.jsonl", large},
+              std::pair{"empty.jsonl", QByteArray()}, std::pair{"out.cpp", previous}})
+            QVERIFY(WriteFile(dir.filePath(name), content));
+        QVERIFY(QDir(dir.path()).mkdir("folder.jsonl"));
+        const QStringList before = Listing(dir.path());
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        if (stdoutFull)
+            p.setStandardOutputFile("/dev/full");
+        if (fileSizeLimit > 0) {
+            p.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        p.start(LUNAVEL_DICTC, arguments);
+        QVERIFY(p.waitForFinished());
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == exitCode, qPrintable(errors));
+        QVERIFY2(errors.startsWith(message), qPrintable(errors));
+        QCOMPARE(Listing(dir.path()), before); // nothing new, nothing lost
+        QFile kept(dir.filePath("out.cpp"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), previous);
+    }
+
+    void acceptsAByteOrderMarkAndRewritesOnlyOnChange()
+    {
+        QTemporaryDir dir;
+        QVERIFY(
+            WriteFile(dir.filePath("a.jsonl"), "\xEF\xBB\xBF{\"keyword\": \"сон\", \"lines\": [\"а\"]}\n"));
+        auto compile = [&] {
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start(LUNAVEL_DICTC, {"--out", "out.cpp", "a.jsonl"});
+            return p.waitForFinished() && p.exitCode() == 0 && p.readAllStandardError().isEmpty();
+        };
+        QVERIFY(compile());
+        QFile out(dir.filePath("out.cpp"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray first = out.readAll();
+        out.close();
+        QVERIFY(first.contains("\"\\361\\356\\355\"")); // сон in Windows-1251, no mark in front
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(out.open(QIODevice::ReadWrite) && out.setFileTime(old, QFileDevice::FileModificationTime));
+        out.close();
+
+        QVERIFY(compile()); // unchanged: the file is not touched
+        QCOMPARE(QFileInfo(out).lastModified(), old);
+        QVERIFY(WriteFile(dir.filePath("a.jsonl"), "{\"keyword\": \"сон\", \"lines\": [\"б\"]}\n"));
+        QVERIFY(compile());
+        QVERIFY(QFileInfo(out).lastModified() != old);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.readAll() != first);
+        QCOMPARE(Listing(dir.path()), (QStringList{"a.jsonl", "out.cpp"}));
+    }
+
+private:
+    static bool WriteFile(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush();
+    }
+    // Every name under a folder, sorted.
+    static QStringList Listing(const QString& path)
+    {
+        QStringList names;
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << QDir(path).relativeFilePath(it.next());
+        names.sort();
+        return names;
     }
 };
 

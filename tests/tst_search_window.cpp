@@ -1,6 +1,7 @@
 // The full-text search through the real window: Enter and the button, case,
 // the cache, and what happens when the user acts while a search yields.
 // Events posted before a search starts are delivered in its first yield.
+#include "cache_view.h"
 #include "gui_helpers.h"
 
 #include "Unit1.h"
@@ -37,14 +38,8 @@ QStringList Expected(const QString& query)
 // exactly when it is complete.
 bool CacheConsistent()
 {
-    const auto& d = dreambook::BuiltinDictionary();
-    const auto& cache = dreambook::InterpretationCache;
-    if (cache.size() > d.masterList.size())
-        return false;
-    for (std::size_t i = 0; i < cache.size(); ++i)
-        if (cache[i] != dreambook::cp1251::Lower(d.TextAt(static_cast<std::uint32_t>(i))))
-            return false;
-    return dreambook::CacheBuilt == (cache.size() == d.masterList.size());
+    static const auto lowered = testing_cache::ExpectedTexts(dreambook::BuiltinDictionary());
+    return testing_cache::CacheFault(dreambook::InterpretationCache, dreambook::CacheBuilt, lowered).empty();
 }
 
 void PostClick(QWidget* w)

@@ -30,6 +30,8 @@
 #include <QShortcut>
 #include <QTextCursor>
 
+#include <algorithm>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -40,6 +42,18 @@ constexpr char16_t kEnter = 13;
 constexpr qreal kTabStopPixels = 48;
 // How often a running search shows what it has found: once a frame.
 constexpr qint64 kFrameMilliseconds = 16;
+
+// One character more than the longest keyword or interpretation: a longer
+// filter or query can match nothing, so a field cut there after a huge paste
+// finds exactly what the whole paste would, and no keystroke waits for the
+// layout of megabytes of text.
+int FieldLength(const dreambook::Dictionary& dictionary)
+{
+    std::size_t longest = 0;
+    for (std::uint32_t i = 0; i < dictionary.masterList.size(); ++i)
+        longest = std::max({longest, dictionary.masterList[i].size(), dictionary.TextAt(i).size()});
+    return static_cast<int>(std::min(longest, dreambook::kInterpretBufferSize - 1)) + 1;
+}
 } // namespace
 
 template <class Signal, class Sender>
@@ -77,6 +91,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::make_uni
     results_ = new ui::KeywordListModel(dictionary, this);
     ui_->sListBox1->setModel(results_);
     ui_->ProgressBar1->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
+    const int fieldLength = FieldLength(dictionary);
+    for (QLineEdit* field : {ui_->sEdit1, ui_->Edit2, ui_->Edit1})
+        field->setMaxLength(fieldLength);
 
     statusPanel0_ = new QLabel(ui_->sStatusBar1);
     statusPanel0_->setObjectName(QStringLiteral("sStatusBar1Panel0"));

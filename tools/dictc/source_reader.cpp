@@ -1,19 +1,21 @@
 // Dictionary source reader; see source_reader.h.
 #include "source_reader.h"
 
+#include "file_io.h"
+
 #include "dreambook/cp1251.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace dictc {
 namespace {
 
 using dreambook::cp1251::DecodeUtf8;
 using dreambook::cp1251::FromCodePoint;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Hex(char32_t cp)
 {
@@ -85,7 +87,14 @@ private:
     void Expect(char c)
     {
         if (!Accept(c))
-            Fail(std::string("expected '") + c + "' at column " + std::to_string(pos_ + 1));
+            Fail(std::string("expected '") + c + "' at column " + std::to_string(pos_ + 1) + Found());
+    }
+    // What stands at the current column, where it is worth naming.
+    std::string Found() const
+    {
+        if (s_.substr(pos_).starts_with(kByteOrderMark))
+            return ", found a byte-order mark (U+FEFF); only the very start of a file may hold one";
+        return {};
     }
 
     void ParseLines(std::vector<std::string>& lines)
@@ -142,7 +151,7 @@ private:
     std::string ParseString()
     {
         if (pos_ >= s_.size() || s_[pos_] != '"')
-            Fail("expected a string at column " + std::to_string(pos_ + 1));
+            Fail("expected a string at column " + std::to_string(pos_ + 1) + Found());
         ++pos_;
         std::string out;
         for (;;) {
@@ -232,7 +241,10 @@ std::vector<SourceEntry> ReadSource(const std::string& file, const std::string& 
 {
     std::vector<SourceEntry> entries;
     std::size_t lineNo = 0;
-    std::size_t start = 0;
+    // Editors on some systems begin UTF-8 files with a byte-order mark.
+    std::size_t start = std::string_view(content).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    if (start == content.size())
+        throw SourceError(file, "the file is empty; a dictionary source holds at least one entry");
     while (start < content.size()) {
         ++lineNo;
         std::size_t end = content.find('\n', start);
@@ -270,6 +282,8 @@ std::vector<SourceEntry> ReadSource(const std::string& file, const std::string& 
                                   " fit");
         entries.push_back(std::move(e));
     }
+    if (entries.empty())
+        throw SourceError(file, "the file holds no entry, only blank lines and comments");
     return entries;
 }
 
@@ -278,12 +292,7 @@ std::vector<SourceEntry> ReadSourceFiles(const std::vector<std::string>& files)
     std::vector<SourceEntry> all;
     std::map<std::string, std::pair<std::string, std::size_t>> seen;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            throw SourceError(file, 0, "cannot read the file");
-        std::ostringstream content;
-        content << in.rdbuf();
-        for (auto& e : ReadSource(file, content.str())) {
+        for (auto& e : ReadSource(file, ReadFile(file))) {
             const auto [it, inserted] = seen.try_emplace(e.keyword, e.file, e.line);
             if (!inserted)
                 throw SourceError(e.file, e.line,

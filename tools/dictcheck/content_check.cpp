@@ -1,15 +1,17 @@
 // Dictionary content check; see content_check.h.
 #include "content_check.h"
 
+#include "file_io.h"
+
 #include "dreambook/cp1251.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -570,9 +572,7 @@ private:
 
 std::vector<std::string> ReadList(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw dictc::SourceError(path, 0, "cannot read the list");
+    std::istringstream in(dictc::ReadFile(path)); // a list that cannot be read whole is an error
     std::vector<std::string> items;
     std::string line;
     std::size_t number = 0;

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "app/application.h"
+#include "platform/session_bus.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         std::fputs("usage: lunavel-screenshot OUT.png [FILTER [ROW]]\n", stderr);
         return 2;
     }
+    platform::KeepToTheSessionBus(); // no D-Bus daemon of our own
     lunavel::TApplication app(argc, argv);
     if (std::string(argv[1]) == "--about" && argc > 2) {
         TForm2 about;
