@@ -1,18 +1,99 @@
 // Result list; see list_box.h.
+//
+// Qt's batched layout continues on a timer. Once a list is laid out whole,
+// the batch size is made larger than any list: should that timer still fire,
+// its pass then covers every row (and stops), instead of laying out the first
+// batch again.
 #include "list_box.h"
+
+#include <QEvent>
+
+#include <limits>
+
+namespace {
+// A batch larger than any list (but for room to add a row number to it).
+constexpr int kWholeList = std::numeric_limits<int>::max() / 2;
+} // namespace
 
 TsListBox::TsListBox(QWidget* parent) : QListView(parent)
 {
     setUniformItemSizes(true);
-    setBatchSize(kBatchRows);
 }
 
 void TsListBox::doItemsLayout()
 {
-    // A batch still being laid out for a longer list that came before is
-    // finished by the view's own timer; in one pass that timer lays out rows
-    // from the first again, never more than a batch, which a short list fits.
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-    setLayoutMode(rows > kBatchRows ? Batched : SinglePass);
+    batching_ = rows > kBatchRows;
+    setLayoutMode(batching_ ? Batched : SinglePass);
+    setBatchSize(batching_ ? kBatchRows : kWholeList);
     QListView::doItemsLayout();
+}
+
+void TsListBox::LayOutEverything() const
+{
+    if (!batching_)
+        return;
+    batching_ = false;
+    auto* self = const_cast<TsListBox*>(this);
+    self->setLayoutMode(SinglePass);
+    self->setBatchSize(kWholeList);
+    self->QListView::doItemsLayout();
+}
+
+QModelIndex TsListBox::indexAt(const QPoint& point) const
+{
+    QModelIndex index = QListView::indexAt(point);
+    if (!index.isValid() && batching_) {
+        LayOutEverything();
+        index = QListView::indexAt(point);
+    }
+    return index;
+}
+
+QRect TsListBox::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QListView::visualRect(index);
+    if (rect.isEmpty() && index.isValid() && batching_) {
+        LayOutEverything();
+        rect = QListView::visualRect(index);
+    }
+    return rect;
+}
+
+void TsListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && batching_ && QListView::visualRect(index).isEmpty())
+        LayOutEverything();
+    QListView::scrollTo(index, hint);
+}
+
+QModelIndex TsListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    LayOutEverything();
+    return QListView::moveCursor(action, modifiers);
+}
+
+bool TsListBox::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        LayOutEverything();
+        break;
+    default: break;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void TsListBox::keyPressEvent(QKeyEvent* event)
+{
+    LayOutEverything();
+    QListView::keyPressEvent(event);
+}
+
+void TsListBox::scrollContentsBy(int dx, int dy)
+{
+    LayOutEverything();
+    QListView::scrollContentsBy(dx, dy);
 }

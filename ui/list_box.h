@@ -1,7 +1,10 @@
-// The result list: a list view that lays out a long list in batches, so that
-// a list of tens of thousands of keywords never holds up a paint or a
-// keystroke, while a list that fits in one batch is laid out at once, as a
-// click right after a change needs.
+// The result list: a list view that lays out a long list in batches while
+// nobody works with it (so that the whole list of tens of thousands of
+// keywords, at start-up or after the filter is emptied, never holds up a
+// paint), and all at once as soon as the user clicks, scrolls or presses a key
+// in it, as soon as anyone asks where a row not yet laid out is, and whenever
+// the list fits in one batch: everything the user or a screen reader reaches
+// is laid out.
 #pragma once
 
 #include <QListView>
@@ -11,9 +14,26 @@ class TsListBox : public QListView {
 public:
     explicit TsListBox(QWidget* parent = nullptr);
 
-    // Rows laid out in one go; a longer list is laid out a batch at a time.
+    // Rows laid out in one go while the list is left alone.
     static constexpr int kBatchRows = 1000;
+
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 public slots:
     void doItemsLayout() override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Lays out every row now, if a batch is still pending. (Const because the
+    // view's geometry queries are; the layout is the view's cache.)
+    void LayOutEverything() const;
+
+    mutable bool batching_ = false;
 };
