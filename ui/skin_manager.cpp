@@ -4,7 +4,23 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QProxyStyle>
 #include <QWidget>
+
+namespace {
+// The style under the skin: the desktop's own, but for the icon of a menu
+// bar's overflow button, which the program's one-item menu bar never shows
+// (its pictures would be decoded for nothing at start-up).
+class SkinBaseStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (pixmap == SP_ToolBarHorizontalExtensionButton)
+            return {};
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    }
+};
+} // namespace
 
 TsSkinManager::TsSkinManager(QObject* parent) : QObject(parent)
 {
@@ -18,8 +34,10 @@ void TsSkinManager::Apply(QWidget*) const
 {
     // One skin for the whole program, as the skin manager always had: set on
     // the application once, it is read once for every window.
-    if (active_ && qApp->styleSheet() != sheet_)
+    if (active_ && qApp->styleSheet() != sheet_) {
+        QApplication::setStyle(new SkinBaseStyle); // the application owns it
         qApp->setStyleSheet(sheet_);
+    }
 }
 
 void TsSkinManager::InstallFonts()
