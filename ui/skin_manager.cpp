@@ -51,7 +51,7 @@ void TsSkinManager::InstallFonts()
         // never need glyphs from fallback fonts; not merging them saves the
         // start-up time that finding fallbacks for each font would cost.
         QFont base(QStringLiteral("Liberation Sans"), 8);
-        base.setStyleStrategy(QFont::NoFontMerging);
+        base.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
         QApplication::setFont(base);
         return true;
     }();
