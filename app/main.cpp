@@ -1,8 +1,11 @@
 // Lunavel's entry point: --version and --help answered without a window; then
-// the session bus settled, the application object, the main window and the
-// hidden about window, then the event loop until the main window closes. Exit
-// code 0 however it ends; an exception during start-up, the application
-// object's set-up included, is shown like any other.
+// the session bus settled, the application object and the main window, then
+// the event loop until the main window closes. The hidden about window is made
+// right after the main window's first paint: nobody can ask for it sooner, and
+// the main window is on screen that much earlier. Exit code 0 however it ends;
+// an exception during start-up, the application object's set-up included, is
+// shown like any other.
+#include "after_first_paint.h"
 #include "application.h"
 #include "command_line.h"
 #include "exception_policy.h"
@@ -55,7 +58,8 @@ int main(int argc, char** argv)
         lunavel::SetWindowIcon();
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
-        Form2 = new TForm2(form1.get()); // owned by the main window
+        TForm1* main = form1.get();
+        lunavel::AfterFirstPaint::Run(main, [main] { Form2 = new TForm2(main); }); // owned by the main window
         form1->show();
         lunavel::TApplication::exec();
         Form2 = nullptr;
