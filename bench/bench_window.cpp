@@ -9,7 +9,7 @@
 //  - one keystroke's filter pass with the list rebuilt and repainted;
 //  - the search's round trip from Enter to the repainted list, from the
 //    cache, beside the core's own cached search of the same query.
-// LUNAVEL_BENCH_PAIRS sets the number of start-up pairs (default 30).
+// LUNAVEL_BENCH_PAIRS sets the number of start-up pairs (default 60).
 #include "Unit1.h"
 #include "app/application.h"
 #include "dreambook/search.h"
@@ -166,7 +166,7 @@ void BM_Startup(benchmark::State& state, const char* platform)
 int Pairs()
 {
     const int n = qEnvironmentVariableIntValue("LUNAVEL_BENCH_PAIRS");
-    return n > 0 ? n : 30;
+    return n > 0 ? n : 60;
 }
 
 // --- Peak memory ----------------------------------------------------------------
