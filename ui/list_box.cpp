@@ -25,8 +25,16 @@ void TsListBox::doItemsLayout()
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     batching_ = rows > kBatchRows;
     setLayoutMode(batching_ ? Batched : SinglePass);
-    setBatchSize(batching_ ? kBatchRows : kWholeList);
+    setBatchSize(batching_ ? kFirstBatchRows : kWholeList);
     QListView::doItemsLayout();
+}
+
+void TsListBox::timerEvent(QTimerEvent* event)
+{
+    // The batches after the first, on the view's timer, are whole ones.
+    if (batching_ && batchSize() < kBatchRows)
+        setBatchSize(kBatchRows);
+    QListView::timerEvent(event);
 }
 
 void TsListBox::LayOutEverything() const

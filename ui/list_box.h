@@ -14,8 +14,11 @@ class TsListBox : public QListView {
 public:
     explicit TsListBox(QWidget* parent = nullptr);
 
-    // Rows laid out in one go while the list is left alone.
+    // Rows laid out in one go while the list is left alone; the first batch
+    // of a layout, which the next paint waits for, only as many as a list
+    // as high as a screen shows.
     static constexpr int kBatchRows = 1000;
+    static constexpr int kFirstBatchRows = 100;
 
     QModelIndex indexAt(const QPoint& point) const override;
     QRect visualRect(const QModelIndex& index) const override;
@@ -29,6 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Lays out every row now, if a batch is still pending. (Const because the
