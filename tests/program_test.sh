@@ -36,6 +36,10 @@ start() {
     xdotool windowfocus --sync "$win"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     menu=$((HEIGHT - 546)) # the client area is 546 pixels high, under the menu bar
+    # xdotool types a Cyrillic letter by mapping it to a spare key for a
+    # moment; a program still busy starting up may read that key after the
+    # mapping is undone. Let it settle first.
+    sleep 0.5
 }
 # A left click at a point of the client area (below the menu bar).
 click() { xdotool mousemove --window "$win" "$1" $(($2 + menu)) click 1; sleep 0.3; }
