@@ -58,8 +58,10 @@ int main(int argc, char** argv)
         lunavel::SetWindowIcon();
         auto form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
-        TForm1* main = form1.get();
-        lunavel::AfterFirstPaint::Run(main, [main] { Form2 = new TForm2(main); }); // owned by the main window
+        TForm1* mainWindow = form1.get();
+        lunavel::AfterFirstPaint::Run(mainWindow, [mainWindow] {
+            Form2 = new TForm2(mainWindow); // owned by the main window
+        });
         form1->show();
         lunavel::TApplication::exec();
         Form2 = nullptr;
