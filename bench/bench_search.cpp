@@ -5,6 +5,7 @@
 // lowered text, then every keyword) that finds every occurrence. Each
 // iteration times the floor and the search back to back; "ratio" is the
 // median of their ratios, which holds up when other work shares the machine.
+#include "bench_support.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
 
@@ -15,22 +16,13 @@
 #include <cstring>
 
 using namespace dreambook;
+using bench::Median;
+using bench::NullWindow;
 
 namespace {
 
 const std::string kMoney = "\xE4\xE5\xED\xFC\xE3\xE8"; // "деньги", in few texts
 const std::string kDream = "\xF1\xEE\xED";             // "сон", in about a fifth
-
-class NullWindow final : public SearchWindow {
-public:
-    std::string query;
-    std::size_t found = 0;
-    std::string SearchText() const override { return query; }
-    void SetProgress(int) override {}
-    void ClearResults() override { found = 0; }
-    void AddResult(std::uint32_t) override { ++found; }
-    void ProcessMessages() override {}
-};
 
 const std::string& LaidEndToEnd()
 {
@@ -56,13 +48,6 @@ std::size_t MemmemPass(const std::string& bytes, const std::string& query)
         p = static_cast<const char*>(hit) + 1;
     }
     return hits;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 template <class Fn> double Ms(Fn&& fn)

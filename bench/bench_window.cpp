@@ -11,6 +11,7 @@
 //    cache, beside the core's own cached search of the same query.
 // LUNAVEL_BENCH_PAIRS sets the number of start-up pairs (default 60).
 #include "Unit1.h"
+#include "bench_support.h"
 #include "app/application.h"
 #include "dreambook/search.h"
 #include "text_codec.h"
@@ -40,16 +41,10 @@ extern char** environ;
 
 namespace {
 
-std::string g_self;
+using bench::Median;
+using bench::NullWindow;
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+std::string g_self;
 
 // --- Start-up in fresh processes --------------------------------------------
 
@@ -279,16 +274,6 @@ void BM_Keystroke(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-
-class NullWindow final : public dreambook::SearchWindow {
-public:
-    std::string query;
-    std::string SearchText() const override { return query; }
-    void SetProgress(int) override {}
-    void ClearResults() override {}
-    void AddResult(std::uint32_t) override {}
-    void ProcessMessages() override {}
-};
 
 // Enter in the search field to the repainted list, from the cache, beside the
 // core's cached search of the same query on its own cache.
