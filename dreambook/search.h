@@ -38,10 +38,7 @@ class LoweredTexts {
 public:
     std::size_t size() const { return offsets_.size() - 1; }
     bool empty() const { return size() == 0; }
-    std::string_view operator[](std::size_t i) const
-    {
-        return {bytes_.get() + offsets_[i], offsets_[i + 1] - offsets_[i]};
-    }
+    std::string_view operator[](std::size_t i) const { return View()[i]; }
     void clear();
     // Makes room for this many more bytes without moving the buffer again.
     void Reserve(std::size_t moreBytes);

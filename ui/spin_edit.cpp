@@ -65,10 +65,9 @@ QAbstractSpinBox::StepEnabled TsSpinEdit::stepEnabled() const
 
 void TsSpinEdit::focusOutEvent(QFocusEvent* event)
 {
-    const int typed = Value();
-    const bool empty = lineEdit()->text().isEmpty();
+    // The value as typed is taken before the spin box tidies its text away.
+    const QString bounded = QString::number(std::clamp(Value(), minValue_, maxValue_));
     QSpinBox::focusOutEvent(event);
-    const int bounded = std::clamp(typed, minValue_, maxValue_);
-    if (empty || bounded != typed || lineEdit()->text() != QString::number(bounded))
-        lineEdit()->setText(QString::number(bounded));
+    if (lineEdit()->text() != bounded)
+        lineEdit()->setText(bounded);
 }
