@@ -35,6 +35,13 @@ void TsListBox::timerEvent(QTimerEvent* event)
     if (batching_ && batchSize() < kBatchRows)
         setBatchSize(kBatchRows);
     QListView::timerEvent(event);
+    // Once the last row has its place the batches are done, and nothing is
+    // left for a click, a key or a question to lay out again.
+    if (batching_ && model()) {
+        const int rows = model()->rowCount(rootIndex());
+        if (rows == 0 || !QListView::visualRect(model()->index(rows - 1, 0, rootIndex())).isEmpty())
+            batching_ = false;
+    }
 }
 
 void TsListBox::LayOutEverything() const
