@@ -4,26 +4,19 @@
 #include "skin_style.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QWidget>
 
 TsSkinManager::TsSkinManager(QObject* parent) : QObject(parent)
 {
-    QFile file(QStringLiteral(":/skins/NextAlpha.qss"));
-    if (file.open(QIODevice::ReadOnly))
-        sheet_ = QString::fromUtf8(file.readAll());
-    active_ = !sheet_.isEmpty();
 }
 
 void TsSkinManager::Apply(QWidget*) const
 {
     // One skin for the whole program, as the skin manager always had: set on
-    // the application once, it is read once for every window.
-    if (active_ && qApp->styleSheet() != sheet_) {
+    // the application once, it reaches every window.
+    if (!dynamic_cast<TsSkinStyle*>(QApplication::style()))
         QApplication::setStyle(new TsSkinStyle); // the application owns it
-        qApp->setStyleSheet(sheet_);
-    }
 }
 
 void TsSkinManager::InstallFonts()

@@ -1,8 +1,8 @@
-// The skin manager: holds the program's one internal skin ("NextAlpha
-// (internal)", a style sheet embedded as a resource) and applies it to the
-// program's windows (set on the application, it reaches every window). Rules
-// select controls by their skin section (FORM, BUTTON, PANEL, STATUSBAR,
-// GAUGE, EDIT, GROUPBOX), so only skinned controls change.
+// The skin manager: applies the program's one internal skin ("NextAlpha
+// (internal)", painted by TsSkinStyle from skin_look.h) to the program's
+// windows (set on the application, it reaches every window). Controls are
+// skinned by their skin section (FORM, BUTTON, PANEL, STATUSBAR, GAUGE, EDIT,
+// GROUPBOX), so only skinned controls change.
 // It also sets up the fonts: the window definitions name the installed
 // families that stand for the Windows fonts of the original look ("Liberation
 // Sans" for MS Sans Serif, "Liberation Mono" for Courier and Courier New, "Z003"
@@ -28,8 +28,4 @@ public:
     // The application's own font (tooltips, message boxes) is the windows'
     // font; glyphs are never sought in other fonts. Once per run.
     static void InstallFonts();
-
-private:
-    QString sheet_;
-    bool active_ = true;
 };

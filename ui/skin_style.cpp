@@ -1,19 +1,329 @@
 // The style under the skin; see skin_style.h.
 #include "skin_style.h"
 
+#include "skin_look.h"
+
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QStyleOptionComplex>
+#include <QStyleOption>
 
 #include <algorithm>
+
+using skin::Section;
+
+namespace {
+
+// The menu bar of a skinned window.
+bool SkinnedMenuBar(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) && skin::SectionOf(widget->window()) == Section::Form;
+}
+
+bool IsMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenu*>(widget) != nullptr;
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, QRgb color)
+{
+    QPalette palette = widget->palette();
+    if (palette.color(role) == QColor(color) && palette.isBrushSet(QPalette::Active, role))
+        return;
+    palette.setColor(role, QColor(color));
+    widget->setPalette(palette);
+}
+
+int MnemonicFlag(const QStyle* style, const QStyleOption* option, const QWidget* widget)
+{
+    return style->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic
+                                                                          : Qt::TextHideMnemonic;
+}
+
+// Text in one of the skin's inks, greyed when the control is disabled.
+void DrawText(const QStyle* style, QPainter* painter, const QRect& rect, int flags,
+              const QStyleOption* option, QRgb ink, const QString& text)
+{
+    painter->save();
+    const bool enabled = option->state & QStyle::State_Enabled;
+    painter->setPen(enabled ? QColor(ink) : option->palette.color(QPalette::Disabled, QPalette::WindowText));
+    style->drawItemText(painter, rect, flags, option->palette, enabled, text, QPalette::NoRole);
+    painter->restore();
+}
+
+} // namespace
+
+void TsSkinStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    switch (skin::SectionOf(widget)) {
+    case Section::Form:
+        widget->setAttribute(Qt::WA_StyledBackground);
+        break;
+    case Section::Button:
+        widget->setAttribute(Qt::WA_Hover);
+        SetColor(widget, QPalette::ButtonText, skin::kInk);
+        break;
+    case Section::StatusBar:
+        SetColor(widget, QPalette::WindowText, skin::kInk);
+        break;
+    case Section::Edit:
+        SetColor(widget, QPalette::Highlight, skin::kEditSelection);
+        break;
+    case Section::Label:
+        SetColor(widget, QPalette::WindowText, skin::kLabelInk);
+        break;
+    case Section::WebLabel:
+        SetColor(widget, QPalette::WindowText,
+                 widget->property("hover").toBool() ? skin::kLabelInk : skin::kLinkInk);
+        break;
+    case Section::GroupBox: // its title is painted in the skin's ink, its labels keep theirs
+    case Section::Panel:
+    case Section::Gauge:
+    case Section::None:
+        break;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const Section container = skin::ContainerOf(widget);
+        if (container == Section::Panel || container == Section::StatusBar) {
+            if (container == Section::Panel) {
+                label->setContentsMargins(skin::kPanelLabelPadX, skin::kPanelLabelPadY, skin::kPanelLabelPadX,
+                                          skin::kPanelLabelPadY);
+                SetColor(label, QPalette::WindowText, skin::kPanelInk);
+            } else {
+                label->setContentsMargins(skin::kStatusLabelPadLeft, 0, 0, 0);
+                SetColor(label, QPalette::WindowText, skin::kInk);
+            }
+            // A padded label sets its text in by half an "x" on its aligned
+            // sides, as a framed label does.
+            if (label->indent() < 0)
+                label->setIndent(label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2);
+        }
+    }
+}
+
+void TsSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    switch (element) {
+    case PE_Widget:
+        if (skin::SectionOf(widget) == Section::Form) {
+            painter->fillRect(option->rect, QColor(skin::kFormBackground));
+            return;
+        }
+        break;
+    case PE_PanelButtonCommand:
+        if (skin::SectionOf(widget) == Section::Button) {
+            const bool enabled = option->state & State_Enabled;
+            skin::PaintButton(painter, option->rect,
+                              {.hover = enabled && (option->state & State_MouseOver),
+                               .pressed = (option->state & (State_Sunken | State_On)) != 0,
+                               .focus = (option->state & State_HasFocus) != 0});
+            return;
+        }
+        break;
+    case PE_FrameFocusRect:
+        // A skinned button shows the focus by its border.
+        if (skin::SectionOf(widget) == Section::Button)
+            return;
+        break;
+    case PE_PanelStatusBar:
+        if (skin::SectionOf(widget) == Section::StatusBar) {
+            skin::PaintStatusBar(painter, option->rect);
+            return;
+        }
+        break;
+    case PE_FrameStatusBarItem:
+        if (skin::SectionOf(widget) == Section::StatusBar)
+            return;
+        break;
+    case PE_PanelMenu:
+        if (IsMenu(widget)) {
+            skin::PaintMenuPanel(painter, option->rect);
+            return;
+        }
+        break;
+    case PE_FrameMenu:
+        if (IsMenu(widget)) {
+            skin::PaintMenuFrame(painter, option->rect);
+            return;
+        }
+        break;
+    case PE_PanelMenuBar:
+        if (SkinnedMenuBar(widget)) {
+            skin::PaintMenuBar(painter, option->rect);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void TsSkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    switch (element) {
+    case CE_MenuBarEmptyArea:
+        if (SkinnedMenuBar(widget)) {
+            skin::PaintMenuBar(painter, widget->rect());
+            return;
+        }
+        break;
+    case CE_MenuBarItem:
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && SkinnedMenuBar(widget)) {
+            skin::PaintMenuBar(painter, widget->rect()); // the item is see-through
+            if (item->state & State_Selected)
+                skin::PaintMenuBarSelection(painter, item->rect);
+            DrawText(this, painter, item->rect,
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip |
+                         MnemonicFlag(this, option, widget),
+                     option, skin::kInk, item->text);
+            return;
+        }
+        break;
+    case CE_MenuItem:
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && IsMenu(widget)) {
+            if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+                const int y = item->rect.center().y();
+                painter->fillRect(QRect(item->rect.left() + skin::kMenuItemPadLeft, y,
+                                        item->rect.width() - skin::kMenuItemPadLeft - skin::kMenuItemPadRight,
+                                        1),
+                                  QColor(skin::kMenuLine));
+                return;
+            }
+            if ((item->state & State_Selected) && (item->state & State_Enabled))
+                skin::PaintMenuSelection(painter, item->rect);
+            const QRect text = item->rect.adjusted(skin::kMenuItemPadLeft, 0, -skin::kMenuItemPadRight, 0);
+            const int flags = Qt::AlignVCenter | Qt::TextSingleLine | MnemonicFlag(this, option, widget);
+            const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+            DrawText(this, painter, text, flags | Qt::AlignLeft, option, skin::kInk, item->text.left(tab));
+            if (tab >= 0)
+                DrawText(this, painter, text, flags | Qt::AlignRight, option, skin::kInk,
+                         item->text.mid(tab + 1));
+            return;
+        }
+        break;
+    case CE_MenuEmptyArea:
+        if (IsMenu(widget))
+            return; // the panel is painted already
+        break;
+    case CE_ShapedFrame:
+        switch (skin::SectionOf(widget)) {
+        case Section::Panel:
+            skin::PaintPanel(painter, option->rect);
+            return;
+        case Section::WebLabel: // a label's frame is painted before its text
+            if (option->state & State_HasFocus)
+                skin::PaintLinkFocus(painter, option->rect);
+            break;
+        default:
+            break;
+        }
+        break;
+    case CE_ProgressBar:
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+            bar && skin::SectionOf(widget) == Section::Gauge) {
+            const double span = double(bar->maximum) - bar->minimum;
+            skin::PaintGauge(painter, bar->rect,
+                             span > 0 ? (double(bar->progress) - bar->minimum) / span : 0.0);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 void TsSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const
 {
+    if (control == CC_GroupBox && skin::SectionOf(widget) == Section::GroupBox) {
+        if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+            const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+            skin::PaintGroupBox(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), title);
+            DrawText(this, painter, title,
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
+                         MnemonicFlag(this, option, widget),
+                     option, skin::kInk, box->text);
+            return;
+        }
+    }
     if (control == CC_ScrollBar && PaintInTiles(control, option, painter, widget))
         return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QRect TsSkinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                  const QWidget* widget) const
+{
+    if (control == CC_GroupBox && skin::SectionOf(widget) == Section::GroupBox) {
+        if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+            const QRect frame = box->rect.adjusted(0, skin::kGroupBoxMarginTop, 0, 0);
+            switch (sub) {
+            case SC_GroupBoxFrame:
+                return frame;
+            case SC_GroupBoxContents:
+                return frame.marginsRemoved(skin::kGroupBoxContents);
+            case SC_GroupBoxLabel: {
+                const QSize text = box->fontMetrics.size(Qt::TextShowMnemonic, box->text);
+                return {box->rect.left() + skin::kGroupBoxTitleLeft, box->rect.top(), text.width(),
+                        text.height()};
+            }
+            default:
+                return {};
+            }
+        }
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+}
+
+QSize TsSkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                    const QWidget* widget) const
+{
+    if (type == CT_MenuBarItem && SkinnedMenuBar(widget))
+        return size + QSize(2 * skin::kMenuBarItemPadX, 2 * skin::kMenuBarItemPadY);
+    if (type == CT_MenuItem && IsMenu(widget)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            if (item->menuItemType == QStyleOptionMenuItem::Separator)
+                return {size.width(), 2 * skin::kMenuItemPadY + 1};
+            const int gap = item->text.contains(QLatin1Char('\t')) ? skin::kMenuShortcutGap : 0;
+            return {size.width() + skin::kMenuItemPadLeft + skin::kMenuItemPadRight + gap,
+                    size.height() + 2 * skin::kMenuItemPadY};
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+int TsSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (metric) {
+    case PM_MenuBarPanelWidth:
+    case PM_MenuBarVMargin:
+    case PM_MenuBarHMargin:
+        if (SkinnedMenuBar(widget))
+            return 0;
+        break;
+    case PM_MenuPanelWidth:
+        if (IsMenu(widget))
+            return 1;
+        break;
+    case PM_MenuHMargin:
+    case PM_MenuVMargin:
+        if (IsMenu(widget))
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 QIcon TsSkinStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
