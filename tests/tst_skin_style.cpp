@@ -1,13 +1,17 @@
 // The skin's style paints a scroll bar in small tiles on the window's own
 // thread: it looks as the style under it paints it in one piece, in every size
-// and slider position, and the painting starts no helper thread.
+// and slider position, and the painting starts no helper thread. And over a
+// style that frames status-bar items, the skinned status bar's items stay
+// unframed.
 #include "skin_style.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -118,6 +122,34 @@ private slots:
             }
         }
         QVERIFY2(differ <= 8, qPrintable(QStringLiteral("%1 pixels differ").arg(differ)));
+    }
+
+    // The status bar asks for an item's frame with the item itself.
+    void statusBarItemsUnframed()
+    {
+        std::unique_ptr<QStyle> windows{QStyleFactory::create(QStringLiteral("Windows"))};
+        if (!windows)
+            QSKIP("no Windows style here");
+        const TsSkinStyle skin(QStyleFactory::create(QStringLiteral("Windows")));
+        QWidget window;
+        QStatusBar bar(&window);
+        bar.setProperty("skinSection", QStringLiteral("STATUSBAR"));
+        auto* item = new QLabel(&bar);
+        bar.addWidget(item, 1);
+        const auto painted = [&item](const QStyle& style) {
+            QImage image(40, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOption option;
+            option.initFrom(item);
+            option.rect = image.rect();
+            style.drawPrimitive(QStyle::PE_FrameStatusBarItem, &option, &painter, item);
+            return image;
+        };
+        QImage blank(40, 20, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(painted(*windows) != blank); // the style under it frames an item
+        QCOMPARE(painted(skin), blank);
     }
 
 private:

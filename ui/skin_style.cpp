@@ -136,8 +136,8 @@ void TsSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         }
         break;
-    case PE_FrameStatusBarItem:
-        if (skin::SectionOf(widget) == Section::StatusBar)
+    case PE_FrameStatusBarItem: // asked for with the item, a control in the bar
+        if (skin::ContainerOf(widget) == Section::StatusBar)
             return;
         break;
     case PE_PanelMenu:
