@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace skin {
 namespace {
 

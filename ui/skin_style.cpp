@@ -152,12 +152,6 @@ void TsSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
             return;
         }
         break;
-    case PE_PanelMenuBar:
-        if (SkinnedMenuBar(widget)) {
-            skin::PaintMenuBar(painter, option->rect);
-            return;
-        }
-        break;
     default:
         break;
     }

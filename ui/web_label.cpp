@@ -22,8 +22,7 @@ void TsWebLabel::enterEvent(QEnterEvent* event)
     hover.setUnderline(false);
     setFont(hover);
     setProperty("hover", true);
-    style()->unpolish(this);
-    style()->polish(this);
+    style()->polish(this); // the skin reads "hover" for the link's colour
     QLabel::enterEvent(event);
 }
 
@@ -34,7 +33,6 @@ void TsWebLabel::leaveEvent(QEvent* event)
         hovering_ = false;
     }
     setProperty("hover", false);
-    style()->unpolish(this);
     style()->polish(this);
     QLabel::leaveEvent(event);
 }
@@ -58,7 +56,8 @@ void TsWebLabel::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QLabel::keyPressEvent(event);
 }
