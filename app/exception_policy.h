@@ -22,8 +22,7 @@ void ShowException(const QString& message);
 // Deals with the exception: EAbort silently, anything else through ShowException.
 void HandleException(std::exception_ptr error) noexcept;
 
-template <class Handler>
-void RunHandler(Handler&& handler) noexcept
+template <class Handler> void RunHandler(Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();

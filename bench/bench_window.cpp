@@ -11,8 +11,8 @@
 //    cache, beside the core's own cached search of the same query.
 // LUNAVEL_BENCH_PAIRS sets the number of start-up pairs (default 60).
 #include "Unit1.h"
-#include "bench_support.h"
 #include "app/application.h"
+#include "bench_support.h"
 #include "dreambook/search.h"
 #include "text_codec.h"
 

@@ -11,9 +11,10 @@ namespace platform {
 
 FontFolders ProgramFontFolders()
 {
-    return {{"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/opentype/urw-base35",
-             "/usr/share/fonts/truetype/dejavu"},
-            {"Liberation Sans", "Liberation Mono", "Z003", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}};
+    return {
+        {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/opentype/urw-base35",
+         "/usr/share/fonts/truetype/dejavu"},
+        {"Liberation Sans", "Liberation Mono", "Z003", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}};
 }
 
 #ifdef LUNAVEL_HAVE_FONTCONFIG
@@ -24,10 +25,17 @@ std::string Escaped(const std::string& text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -98,9 +106,9 @@ bool UseFontFolders(const FontFolders& fonts)
     if (!config)
         return false;
     const std::string xml = Configuration(fonts);
-    const bool usable = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
-                                                       FcFalse) &&
-                        FcConfigBuildFonts(config) && HasFamilies(config, fonts.families);
+    const bool usable =
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) &&
+        FcConfigBuildFonts(config) && HasFamilies(config, fonts.families);
     if (!usable || !FcConfigSetCurrent(config)) {
         FcConfigDestroy(config);
         return false;

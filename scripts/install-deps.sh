@@ -10,7 +10,7 @@ packages=(
     # tests and benchmarks; Clang and its runtimes for the fuzz targets (libFuzzer)
     libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils
     dbus-daemon at-spi2-core python3-pyatspi
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     # fonts the window maps its Windows font names to (Cyrillic included)
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     # desktop integration checks and packaging

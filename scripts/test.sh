@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+echo "== format"
+bash scripts/check-format.sh
 presets=(default asan)
 if command -v clang++ >/dev/null; then
     presets+=(fuzz)

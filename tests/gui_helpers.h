@@ -55,7 +55,10 @@ inline QStringList Items(const QListView* list)
     return items;
 }
 
-inline QString Q(std::string_view cp1251) { return ui::ToQString(cp1251); }
+inline QString Q(std::string_view cp1251)
+{
+    return ui::ToQString(cp1251);
+}
 
 // The master list, as the user sees it.
 inline QStringList MasterList()
@@ -107,11 +110,11 @@ inline QString Interpretation(const QString& keyword)
 } // namespace testing_gui
 
 // A QtTest main that runs the tests inside the program's own application object.
-#define LUNAVEL_GUI_TEST_MAIN(TestClass)                                                                 \
-    int main(int argc, char** argv)                                                                      \
-    {                                                                                                    \
-        lunavel::TApplication app(argc, argv);                                                           \
-        TestClass test;                                                                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                       \
-        return QTest::qExec(&test, argc, argv);                                                          \
+#define LUNAVEL_GUI_TEST_MAIN(TestClass)                                                                     \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        lunavel::TApplication app(argc, argv);                                                               \
+        TestClass test;                                                                                      \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

@@ -29,11 +29,7 @@ using namespace testing_gui;
 namespace {
 
 struct Window : ShownWindows {
-    template <class T = QWidget>
-    T* Control(const char* name) const
-    {
-        return form->findChild<T*>(name);
-    }
+    template <class T = QWidget> T* Control(const char* name) const { return form->findChild<T*>(name); }
 };
 
 // Every interface reachable from the root, depth first.
@@ -88,14 +84,21 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
-        QTest::newRow("filter") << "sEdit1" << "Фильтр слов" << int(QAccessible::EditableText);
-        QTest::newRow("search") << "Edit1" << "Поиск слова в толкованиях (лучше 1 слово)"
+        QTest::newRow("filter") << "sEdit1"
+                                << "Фильтр слов" << int(QAccessible::EditableText);
+        QTest::newRow("search") << "Edit1"
+                                << "Поиск слова в толкованиях (лучше 1 слово)"
                                 << int(QAccessible::EditableText);
-        QTest::newRow("result list") << "sListBox1" << "Сны" << int(QAccessible::List);
-        QTest::newRow("view") << "sMemo1" << "Толкование" << int(QAccessible::EditableText);
-        QTest::newRow("search button") << "sButton1" << "Поиск" << int(QAccessible::Button);
-        QTest::newRow("progress") << "ProgressBar1" << "Ход поиска" << int(QAccessible::ProgressBar);
-        QTest::newRow("font size") << "sSpinEdit1" << "Размер шрифта" << int(QAccessible::SpinBox);
+        QTest::newRow("result list") << "sListBox1"
+                                     << "Сны" << int(QAccessible::List);
+        QTest::newRow("view") << "sMemo1"
+                              << "Толкование" << int(QAccessible::EditableText);
+        QTest::newRow("search button") << "sButton1"
+                                       << "Поиск" << int(QAccessible::Button);
+        QTest::newRow("progress") << "ProgressBar1"
+                                  << "Ход поиска" << int(QAccessible::ProgressBar);
+        QTest::newRow("font size") << "sSpinEdit1"
+                                   << "Размер шрифта" << int(QAccessible::SpinBox);
     }
     void controlsAreNamedFromTheWindowsTexts()
     {
@@ -115,10 +118,11 @@ private slots:
         for (QAccessibleInterface* i : Tree(w.form.get())) {
             const QAccessible::State s = i->state();
             if (s.focusable && !s.invisible)
-                QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(),
-                         qPrintable(QStringLiteral("%1 (role %2) has no name")
-                                        .arg(i->object() ? i->object()->objectName() : QStringLiteral("an item"))
-                                        .arg(int(i->role()))));
+                QVERIFY2(
+                    !i->text(QAccessible::Name).trimmed().isEmpty(),
+                    qPrintable(QStringLiteral("%1 (role %2) has no name")
+                                   .arg(i->object() ? i->object()->objectName() : QStringLiteral("an item"))
+                                   .arg(int(i->role()))));
         }
     }
 
@@ -176,7 +180,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << FocusName();
         }
-        QCOMPARE(order, (QStringList{"sEdit1", "sListBox1", "sMemo1", "Edit1", "sButton1", "sSpinEdit1", "sEdit1"}));
+        QCOMPARE(order,
+                 (QStringList{"sEdit1", "sListBox1", "sMemo1", "Edit1", "sButton1", "sSpinEdit1", "sEdit1"}));
     }
 
     void keyboardAloneReachesTheMenuAndTheAboutWindow()

@@ -17,7 +17,8 @@ private slots:
             QTest::newRow(o) << o << "Сонник Lunavel 1.0.0.0";
         for (const char* o : {"--help", "-h"})
             QTest::newRow(o) << o << "Использование: lunavel [--help | --version]";
-        QTest::newRow("after other arguments") << "--version" << "Сонник Lunavel 1.0.0.0";
+        QTest::newRow("after other arguments") << "--version"
+                                               << "Сонник Lunavel 1.0.0.0";
     }
     void answersWithoutADisplay()
     {
@@ -43,9 +44,9 @@ private slots:
 
     void leavesOtherArgumentsToTheWindow()
     {
-        for (const QStringList& args : {QStringList{"lunavel"}, QStringList{"lunavel", "--bogus", "сон"},
-                                        QStringList{"lunavel", "-platform", "offscreen"},
-                                        QStringList{"lunavel", "--", "--help"}})
+        for (const QStringList& args :
+             {QStringList{"lunavel"}, QStringList{"lunavel", "--bogus", "сон"},
+              QStringList{"lunavel", "-platform", "offscreen"}, QStringList{"lunavel", "--", "--help"}})
             QVERIFY2(!lunavel::AnswerCommandLine(args, stdout), qPrintable(args.join(' ')));
     }
 };

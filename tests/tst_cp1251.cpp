@@ -65,7 +65,9 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("chinese") << QString::fromUtf8("a\u4E2Db") << QByteArray("a\x98" "b");
+        QTest::newRow("chinese") << QString::fromUtf8("a\u4E2Db")
+                                 << QByteArray("a\x98"
+                                               "b");
         QTest::newRow("emoji (surrogate pair)") << QString::fromUtf8("\U0001F600") << QByteArray("\x98");
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("\x98");
         QTest::newRow("greek alpha") << QString::fromUtf8("\u03B1") << QByteArray("\x98");

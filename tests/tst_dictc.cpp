@@ -25,31 +25,37 @@ private slots:
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("message");
-        const QByteArray ok = "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}" "\n";
-        QTest::newRow("invalid UTF-8") << ok + "{\"keyword\": \"\xD1\", \"lines\": []}\n" << 2 << "invalid UTF-8";
-        QTest::newRow("no Windows-1251 byte")
-            << ok + "{\"keyword\": \"луна\", \"lines\": []}" "\n" "{\"keyword\": \"звезда\", \"lines\": [\"☺\"]}" << 3
-            << "U+263A";
-        QTest::newRow("CR in the file") << QByteArray("{\"keyword\": \"сон\", \"lines\": []}" "\r\n") << 1 << "CR";
-        QTest::newRow("CR escaped") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\\r\"]}") << 1 << "CR";
-        QTest::newRow("LF inside a line") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\\nb\"]}") << 1
-                                          << "line break";
+        const QByteArray ok = "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}"
+                              "\n";
+        QTest::newRow("invalid UTF-8") << ok + "{\"keyword\": \"\xD1\", \"lines\": []}\n"
+                                       << 2 << "invalid UTF-8";
+        QTest::newRow("no Windows-1251 byte") << ok + "{\"keyword\": \"луна\", \"lines\": []}"
+                                                      "\n"
+                                                      "{\"keyword\": \"звезда\", \"lines\": [\"☺\"]}"
+                                              << 3 << "U+263A";
+        QTest::newRow("CR in the file") << QByteArray("{\"keyword\": \"сон\", \"lines\": []}"
+                                                      "\r\n")
+                                        << 1 << "CR";
+        QTest::newRow("CR escaped") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\\r\"]}") << 1
+                                    << "CR";
+        QTest::newRow("LF inside a line")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\\nb\"]}") << 1 << "line break";
         QTest::newRow("raw TAB") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"\ta\"]}") << 1 << "\\t";
         QTest::newRow("duplicate") << ok + "# comment\n" + ok << 3 << "first given at t.jsonl:1";
         QTest::newRow("one letter") << QByteArray("{\"keyword\": \"я\", \"lines\": []}") << 1 << "2 to 48";
         QTest::newRow("49 letters") << QByteArray("{\"keyword\": \"") + QString(49, QChar(0x0430)).toUtf8() +
                                            "\", \"lines\": []}"
                                     << 1 << "2 to 48";
-        QTest::newRow("leading space") << QByteArray("{\"keyword\": \" сон\", \"lines\": []}") << 1
-                                       << "starts with a space";
+        QTest::newRow("leading space")
+            << QByteArray("{\"keyword\": \" сон\", \"lines\": []}") << 1 << "starts with a space";
         QTest::newRow("capital") << QByteArray("{\"keyword\": \"Сон\", \"lines\": []}") << 1 << "lower-case";
         QTest::newRow("yo") << QByteArray("{\"keyword\": \"ёж\", \"lines\": []}") << 1 << "without ё";
         QTest::newRow("latin") << QByteArray("{\"keyword\": \"son\", \"lines\": []}") << 1 << "lower-case";
         QTest::newRow("text too long")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"") + QByteArray(31999, 'x') + "\"]}" << 1
             << "32000 bytes";
-        QTest::newRow("unknown member") << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"x\": 1}") << 1
-                                        << "unknown member";
+        QTest::newRow("unknown member")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"x\": 1}") << 1 << "unknown member";
         QTest::newRow("missing lines") << QByteArray("{\"keyword\": \"сон\"}") << 1 << "no \"lines\"";
         QTest::newRow("broken JSON") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\" \"b\"]}") << 1
                                      << "expected ']'";
@@ -121,7 +127,8 @@ private slots:
 
         QFile good(dir.filePath("good.jsonl"));
         QVERIFY(good.open(QIODevice::WriteOnly));
-        good.write("{\"keyword\": \"сон2\", \"lines\": [\"\\tА \", \"\"]}\n{\"keyword\": \"бег\", \"lines\": []}\n");
+        good.write(
+            "{\"keyword\": \"сон2\", \"lines\": [\"\\tА \", \"\"]}\n{\"keyword\": \"бег\", \"lines\": []}\n");
         good.close();
         p.start(LUNAVEL_DICTC, {"--dump", "good.jsonl"});
         QVERIFY(p.waitForFinished());

@@ -28,8 +28,9 @@ QByteArray CleanSource()
     return Entry("луна", {"Полная луна над крышей сулит спокойный месяц и добрые вести из дальних краев. ",
                           "             Месяц в тумане — к неясному ответу на давний вопрос. "}) +
            Entry("луна2", {"Луна над Юнгфрау среди цветков говорит о чувствах, которые вы прячете. "}) +
-           Entry("звезды", {"Яркие звезды на чистом небе обещают исполнение желания, загаданного давно. ",
-                            "            \\tПадающая звезда предвещает встречу, которая запомнится надолго. "}) +
+           Entry("звезды",
+                 {"Яркие звезды на чистом небе обещают исполнение желания, загаданного давно. ",
+                  "            \\tПадающая звезда предвещает встречу, которая запомнится надолго. "}) +
            Entry("звезда", {"Смотрите «звезды». "});
 }
 
@@ -78,19 +79,20 @@ private slots:
             << "«море»: shares a run of words with t.jsonl:3 «звезды»: «падающая звезда предвещает встречу "
                "которая запомнится»";
         QTest::newRow("template with the symbol swapped")
-            << Entry("солнце", {"Полное солнце над крышей сулит спокойный месяц и добрые вести из дальних краев. "})
+            << Entry("солнце",
+                     {"Полное солнце над крышей сулит спокойный месяц и добрые вести из дальних краев. "})
             << "«солнце»: a template sentence (a word or two swapped) with t.jsonl:1 «луна»";
         QTest::newRow("further source without its bare keyword")
-            << Entry("море3", {"Морская даль зовет в дорогу. "}) << "«море3»: a further source without its bare keyword «море»";
-        QTest::newRow("gap in the numbers")
-            << Entry("луна4", {"Лунная дорожка на воде зовет к примирению. "})
-            << "«луна4»: a gap in the numbers: «луна3» is missing";
+            << Entry("море3", {"Морская даль зовет в дорогу. "})
+            << "«море3»: a further source without its bare keyword «море»";
+        QTest::newRow("gap in the numbers") << Entry("луна4", {"Лунная дорожка на воде зовет к примирению. "})
+                                            << "«луна4»: a gap in the numbers: «луна3» is missing";
         QTest::newRow("number one") << Entry("луна1", {"Тонкий серп над лесом. "})
                                     << "«луна1»: the first source has no number";
-        QTest::newRow("reference to nothing")
-            << Entry("звездочка", {"Смотрите «звездочки». "}) << "refers to «звездочки», which is not in the dictionary";
-        QTest::newRow("reference to a reference")
-            << Entry("звездный", {"Смотрите «звезда». "}) << "refers to «звезда», which is itself a reference";
+        QTest::newRow("reference to nothing") << Entry("звездочка", {"Смотрите «звездочки». "})
+                                              << "refers to «звездочки», which is not in the dictionary";
+        QTest::newRow("reference to a reference") << Entry("звездный", {"Смотрите «звезда». "})
+                                                  << "refers to «звезда», which is itself a reference";
         QTest::newRow("malformed reference")
             << Entry("звездный", {"См. «звезды»."}) << "a reference is the one line «Смотрите «keyword». »";
         QTest::newRow("named authority")
@@ -98,10 +100,12 @@ private slots:
         QTest::newRow("authority as a whole word only")
             << Entry("море", {"Снились горы, и Юнг тут ни при чем. "}) << "names «Юнг»";
         QTest::newRow("indented first line") << Entry("море", {" Море. "}) << "line 1 starts at the margin";
-        QTest::newRow("paragraph without its TAB")
-            << Entry("море", {"Море. ", "            Волны. "}) << "line 2 starts with twelve spaces and a TAB";
-        QTest::newRow("no space at the end") << Entry("море", {"Море."}) << "line 1 ends with exactly one space";
-        QTest::newRow("two spaces at the end") << Entry("море", {"Море.  "}) << "line 1 ends with exactly one space";
+        QTest::newRow("paragraph without its TAB") << Entry("море", {"Море. ", "            Волны. "})
+                                                   << "line 2 starts with twelve spaces and a TAB";
+        QTest::newRow("no space at the end")
+            << Entry("море", {"Море."}) << "line 1 ends with exactly one space";
+        QTest::newRow("two spaces at the end")
+            << Entry("море", {"Море.  "}) << "line 1 ends with exactly one space";
         QTest::newRow("trailing space in the keyword")
             << Entry("море ", {"Море. "}) << "a keyword has no space at either end";
         QTest::newRow("source the compiler rejects")
@@ -120,7 +124,8 @@ private slots:
     {
         const QByteArray source =
             CleanSource() +
-            Entry("луна3", {"Полная луна над крышей сулит спокойный месяц, говорят в семьях, где ждут ребенка. "}) +
+            Entry("луна3",
+                  {"Полная луна над крышей сулит спокойный месяц, говорят в семьях, где ждут ребенка. "}) +
             Entry("солнце", {"Говорят, сон с четверга на пятницу сбывается. "}) +
             Entry("ветер", {"Старики знают: сон с четверга на пятницу сбывается. "});
         const Run withPhrase = Check(source);

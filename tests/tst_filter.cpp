@@ -104,9 +104,10 @@ private slots:
         QTest::addColumn<QByteArray>("filter");
         const Dictionary& d = BuiltinDictionary();
         const std::string first(d.masterList.front());
-        QTest::newRow("capitals") << QByteArray::fromStdString(cp1251::Lower(first) == first ? "\xC0\xC1" : "");
-        QTest::newRow("capital first keyword")
-            << QByteArray::fromStdString(std::string(1, static_cast<char>(first[0] - 0x20)) + first.substr(1));
+        QTest::newRow("capitals") << QByteArray::fromStdString(cp1251::Lower(first) == first ? "\xC0\xC1"
+                                                                                             : "");
+        QTest::newRow("capital first keyword") << QByteArray::fromStdString(
+            std::string(1, static_cast<char>(first[0] - 0x20)) + first.substr(1));
         QTest::newRow("latin") << QByteArray("abc");
         QTest::newRow("latin capitals") << QByteArray("ABC");
         QTest::newRow("digit") << QByteArray("2");
@@ -116,7 +117,8 @@ private slots:
         QTest::newRow("short i") << QByteArray("\xE9");
         QTest::newRow("not in Windows-1251") << QByteArray(1, cp1251::kNoCharacter);
         QTest::newRow("letter then unmappable") << QByteArray("\xE0") + cp1251::kNoCharacter;
-        QTest::newRow("longer than every keyword") << QByteArray::fromStdString(first + std::string(60, first[0]));
+        QTest::newRow("longer than every keyword")
+            << QByteArray::fromStdString(first + std::string(60, first[0]));
         QTest::newRow("first keyword plus space") << QByteArray::fromStdString(first + " ");
     }
     void oddInputMatchesBruteForce()

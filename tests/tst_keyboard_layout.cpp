@@ -6,9 +6,9 @@
 #include "Unit1.h"
 #include "platform/local_time.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
-#include <QGuiApplication>
 
 #include <X11/XKBlib.h>
 

@@ -11,10 +11,10 @@ using namespace dreambook;
 
 namespace {
 // Windows-1251 spellings of the fixture's keywords.
-const std::string kLamp = "\xE0\xE1\xE0\xE6\xF3\xF0";            // абажур
+const std::string kLamp = "\xE0\xE1\xE0\xE6\xF3\xF0";                       // абажур
 const std::string kLampPaper = kLamp + " \xE1\xF3\xEC\xE0\xE6\xED\xFB\xE9"; // абажур бумажный
-const std::string kAlley = "\xE0\xEB\xEB\xE5\xFF ";              // "аллея "
-const std::string kDrown = "\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC";   // потопить
+const std::string kAlley = "\xE0\xEB\xEB\xE5\xFF ";                         // "аллея "
+const std::string kDrown = "\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC";              // потопить
 
 const DictionaryBuilder& Fixture()
 {

@@ -58,8 +58,9 @@ QStringList StartingWith(const QString& prefix)
 QString Longest()
 {
     const auto& d = dreambook::BuiltinDictionary();
-    const auto it = std::max_element(d.table.begin(), d.table.end(),
-                                     [](const auto& a, const auto& b) { return a.text.size() < b.text.size(); });
+    const auto it = std::max_element(d.table.begin(), d.table.end(), [](const auto& a, const auto& b) {
+        return a.text.size() < b.text.size();
+    });
     return Q(it->keyword);
 }
 } // namespace
@@ -138,8 +139,8 @@ private slots:
         QCOMPARE(w.keyword->text(), all[1]);
 
         // Type-ahead: the first keyword beginning with the typed letters.
-        const QString target = *std::find_if(all.begin(), all.end(),
-                                             [](const QString& k) { return k.startsWith(QChar(0x0432)); }); // в
+        const QString target = *std::find_if(
+            all.begin(), all.end(), [](const QString& k) { return k.startsWith(QChar(0x0432)); }); // в
         QTest::qWait(600); // a new prefix
         TypeText(w.list, target.left(2));
         QCOMPARE(w.Selected(), target);
@@ -227,8 +228,9 @@ private slots:
         Window w;
         // An entry whose text has paragraph indents (spaces and a TAB).
         const auto& d = dreambook::BuiltinDictionary();
-        const auto it = std::find_if(d.table.begin(), d.table.end(),
-                                     [](const auto& e) { return e.text.find("            \t") != e.text.npos; });
+        const auto it = std::find_if(d.table.begin(), d.table.end(), [](const auto& e) {
+            return e.text.find("            \t") != e.text.npos;
+        });
         QVERIFY(it != d.table.end());
         TypeText(w.filter, Q(it->keyword));
         w.list->setFocus();
@@ -257,7 +259,8 @@ private slots:
         QCOMPARE(lunavel::WithFullStop(""), QString());
 
         Window w;
-        w.form->Search().SetLookup([](std::uint32_t) -> std::string_view { throw std::runtime_error("no text"); });
+        w.form->Search().SetLookup(
+            [](std::uint32_t) -> std::string_view { throw std::runtime_error("no text"); });
         dreambook::InterpretationCache.clear();
         dreambook::CacheBuilt = false;
         auto* query = w.form->findChild<QLineEdit*>("Edit1");
@@ -319,7 +322,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QCOMPARE(QApplication::activeModalWidget(), w.about);
             QCOMPARE(w.about->windowTitle(), QStringLiteral("О программе."));
-            QCOMPARE(w.about->findChild<QGroupBox*>("sGroupBox1")->title(), QStringLiteral(" Lunavel v. 1.0.0.0"));
+            QCOMPARE(w.about->findChild<QGroupBox*>("sGroupBox1")->title(),
+                     QStringLiteral(" Lunavel v. 1.0.0.0"));
             auto* link = w.about->findChild<QLabel*>("sWebLabel1");
             QTest::mouseClick(link, Qt::LeftButton);
             QCOMPARE(opened, QList<QUrl>{QUrl(link->text())});

@@ -20,11 +20,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<QStringList>("families");
-        QTest::newRow("no such folder") << QStringList{"/nonexistent/fonts"} << QStringList{"Liberation Sans"};
-        QTest::newRow("a family elsewhere")
-            << QStringList{"/usr/share/fonts/truetype/dejavu"} << QStringList{"DejaVu Sans", "Liberation Sans"};
-        QTest::newRow("markup in a folder name") << QStringList{"</dir><dir>/usr/share/fonts"}
-                                                 << QStringList{"DejaVu Sans"};
+        QTest::newRow("no such folder")
+            << QStringList{"/nonexistent/fonts"} << QStringList{"Liberation Sans"};
+        QTest::newRow("a family elsewhere") << QStringList{"/usr/share/fonts/truetype/dejavu"}
+                                            << QStringList{"DejaVu Sans", "Liberation Sans"};
+        QTest::newRow("markup in a folder name")
+            << QStringList{"</dir><dir>/usr/share/fonts"} << QStringList{"DejaVu Sans"};
     }
     void refusedWithoutEveryFamily()
     {

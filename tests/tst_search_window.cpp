@@ -45,8 +45,8 @@ bool CacheConsistent()
 void PostClick(QWidget* w)
 {
     const QPointF p = QRectF(w->rect()).center();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton,
-                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
@@ -54,8 +54,10 @@ void PostClick(QWidget* w)
 void PostText(QWidget* w, const QString& text)
 {
     for (const QChar ch : text) {
-        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
-        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
     }
 }
 
@@ -149,8 +151,8 @@ private slots:
         Window w;
         // A keyword with a space: its second word need not be in any text.
         const auto& list = dreambook::BuiltinDictionary().masterList;
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [](std::string_view k) { return k.find(' ') != k.npos; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [](std::string_view k) { return k.find(' ') != k.npos; });
         QVERIFY(it != list.end());
         const QString word = Q(*it).section(' ', 1, 1);
         w.Enter(word);

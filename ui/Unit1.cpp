@@ -24,9 +24,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QTextCursor>
 
@@ -210,7 +210,8 @@ void TForm1::FormShow()
 {
     ui_->sLabel1->setText(StatusPanelText());
     // On screen the note keeps its Latin look-alike letters; read aloud it is Russian.
-    ui_->sLabel1->setAccessibleName(ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(StatusPanelText()))));
+    ui_->sLabel1->setAccessibleName(
+        ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(StatusPanelText()))));
     statusPanel0_->setText(ui::ToQString(dreambook::Legend()));
     RunFilterPass();
 }

@@ -52,7 +52,8 @@ void TForm2::showEvent(QShowEvent* event)
 int TForm2::ShowModal(QWidget* owner)
 {
     if (owner)
-        move(owner->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        move(owner->frameGeometry().center() -
+             QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     return exec();
 }
 

@@ -96,7 +96,8 @@ bool TsListBox::viewportEvent(QEvent* event)
     case QEvent::Wheel:
         LayOutEverything();
         break;
-    default: break;
+    default:
+        break;
     }
     return QListView::viewportEvent(event);
 }

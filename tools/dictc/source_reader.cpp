@@ -168,14 +168,30 @@ private:
                     Fail("unterminated string");
                 const char e = s_[pos_++];
                 switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 't': out += '\t'; break;
-                case 'n': out += '\n'; break;
-                case 'b': Append(out, 0x08); break;
-                case 'f': Append(out, 0x0C); break;
-                case 'r': Append(out, '\r'); break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'b':
+                    Append(out, 0x08);
+                    break;
+                case 'f':
+                    Append(out, 0x0C);
+                    break;
+                case 'r':
+                    Append(out, '\r');
+                    break;
                 case 'u': {
                     char32_t cp = ParseHex4();
                     if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -192,13 +208,15 @@ private:
                     Append(out, cp);
                     break;
                 }
-                default: Fail(std::string("unknown escape \\") + e);
+                default:
+                    Fail(std::string("unknown escape \\") + e);
                 }
                 continue;
             }
             if (static_cast<unsigned char>(c) < 0x20)
-                Fail(c == '\t' ? "a raw TAB inside a string; write it as \\t"
-                               : "control character " + Hex(static_cast<unsigned char>(c)) + " inside a string");
+                Fail(c == '\t'
+                         ? "a raw TAB inside a string; write it as \\t"
+                         : "control character " + Hex(static_cast<unsigned char>(c)) + " inside a string");
             const auto ch = DecodeUtf8(s_.substr(pos_)); // already validated
             Append(out, ch->codePoint);
             pos_ += ch->length;
@@ -225,7 +243,8 @@ void CheckKeyword(const SourceEntry& e)
                           "keyword \"" + dreambook::cp1251::ToUtf8(k) + "\" is " + std::to_string(k.size()) +
                               " characters long; a keyword has 2 to 48");
     if (k.front() == ' ')
-        throw SourceError(e.file, e.line, "keyword \"" + dreambook::cp1251::ToUtf8(k) + "\" starts with a space");
+        throw SourceError(e.file, e.line,
+                          "keyword \"" + dreambook::cp1251::ToUtf8(k) + "\" starts with a space");
     for (const char c : k)
         if (!KeywordByteAllowed(static_cast<unsigned char>(c)))
             throw SourceError(e.file, e.line,

@@ -11,8 +11,8 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -108,7 +108,8 @@ void AppendWords(std::string_view lowered, std::vector<std::string_view>& out)
         for (;;) {
             while (i < lowered.size() && IsWordByte(static_cast<unsigned char>(lowered[i])))
                 ++i;
-            if (i + 1 < lowered.size() && lowered[i] == '-' && IsWordByte(static_cast<unsigned char>(lowered[i + 1])))
+            if (i + 1 < lowered.size() && lowered[i] == '-' &&
+                IsWordByte(static_cast<unsigned char>(lowered[i + 1])))
                 ++i;
             else
                 break;
@@ -179,8 +180,7 @@ std::pair<std::size_t, std::size_t> LongestStretch(const std::vector<std::size_t
 }
 
 struct SeqHash {
-    template <class Seq>
-    std::size_t operator()(const Seq& s) const
+    template <class Seq> std::size_t operator()(const Seq& s) const
     {
         std::size_t h = 1469598103934665603ull;
         for (const auto v : s)
@@ -276,7 +276,8 @@ private:
                     if (IsBlank(line.front()))
                         Add(i, no + " starts at the margin");
                 } else if (!(line.starts_with(paragraph) || line.starts_with(item)) || IsBlank(line[13])) {
-                    Add(i, no + " starts with twelve spaces and a TAB (a paragraph) or thirteen spaces (a list item)");
+                    Add(i, no + " starts with twelve spaces and a TAB (a paragraph) or thirteen spaces (a "
+                                "list item)");
                 }
                 if (line.size() < 2 || line.back() != ' ' || IsBlank(line[line.size() - 2]))
                     Add(i, no + " ends with exactly one space");
@@ -299,7 +300,8 @@ private:
                     Add(i, "a further source without its bare keyword «" + ToUtf8(in.symbol) + "»");
                 for (int n = 2; n < in.number; ++n) {
                     if (!numbers[in.symbol].contains(n)) {
-                        Add(i, "a gap in the numbers: «" + ToUtf8(in.symbol) + std::to_string(n) + "» is missing");
+                        Add(i, "a gap in the numbers: «" + ToUtf8(in.symbol) + std::to_string(n) +
+                                   "» is missing");
                         break;
                     }
                 }
@@ -333,12 +335,16 @@ private:
                 for (const auto& pattern : lists_.authorities) {
                     const bool whole = pattern.ends_with('$');
                     const std::string_view name(pattern.data(), pattern.size() - (whole ? 1 : 0));
-                    for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-                        const bool startsWord = at == 0 || !IsLetter(static_cast<unsigned char>(line[at - 1]));
+                    for (std::size_t at = line.find(name); at != std::string::npos;
+                         at = line.find(name, at + 1)) {
+                        const bool startsWord =
+                            at == 0 || !IsLetter(static_cast<unsigned char>(line[at - 1]));
                         const std::size_t end = at + name.size();
-                        const bool endsWord = end >= line.size() || !IsLetter(static_cast<unsigned char>(line[end]));
+                        const bool endsWord =
+                            end >= line.size() || !IsLetter(static_cast<unsigned char>(line[end]));
                         if (startsWord && (!whole || endsWord)) {
-                            Add(i, "names «" + ToUtf8(name) + "»: the texts speak in this dictionary's own voices");
+                            Add(i, "names «" + ToUtf8(name) +
+                                       "»: the texts speak in this dictionary's own voices");
                             found = true;
                             break;
                         }
@@ -417,9 +423,10 @@ private:
                 std::size_t from = 0;
                 for (const std::size_t to : sentenceEnds) {
                     if (to - from >= kTemplateWords)
-                        CheckTemplate(e, std::span(ids).subspan(from, to - from),
-                                      [&, from, to] { return Joined(lineWords, from, to); }, stored, buckets,
-                                      templated);
+                        CheckTemplate(
+                            e, std::span(ids).subspan(from, to - from),
+                            [&, from, to] { return Joined(lineWords, from, to); }, stored, buckets,
+                            templated);
                     from = to;
                 }
                 if (lineWords.size() < kRunWords)
@@ -464,7 +471,8 @@ private:
             const std::uint64_t key = SeqHash{}(part) ^ (n << 1 | side) * 0x9E3779B97F4A7C15ull;
             auto& bucket = buckets[key];
             for (const Stored* other : bucket) {
-                if (other->entry == e || other->ids.size() != n || info_[other->entry].symbol == info_[e].symbol)
+                if (other->entry == e || other->ids.size() != n ||
+                    info_[other->entry].symbol == info_[e].symbol)
                     continue;
                 std::size_t first = n, last = 0;
                 for (std::size_t i = 0; i < n; ++i) {
@@ -484,9 +492,9 @@ private:
     {
         static const std::string toWhat = W("к тому, что");
         static const std::string girl = W("Девушке"), forLove = W("Для любви"), sei = W("Сей сон");
-        static const std::vector<std::string> nights = {
-            W("понедельник"), W("вторник"), W("на среду"), W("в среду"), W("со среды"),
-            W("четверг"),     W("пятниц"),  W("суббот"),   W("воскресень")};
+        static const std::vector<std::string> nights = {W("понедельник"), W("вторник"),  W("на среду"),
+                                                        W("в среду"),     W("со среды"), W("четверг"),
+                                                        W("пятниц"),      W("суббот"),   W("воскресень")};
         for (std::size_t e = 0; e < entries_.size(); ++e) {
             const unsigned char letter = static_cast<unsigned char>(entries_[e].keyword[0]);
             for (LetterFigures* f : {&result_.letters[letter], &result_.total}) {
@@ -510,7 +518,8 @@ private:
                     }
                 }
                 std::size_t count = 0;
-                for (std::size_t at = text.find(toWhat); at != std::string::npos; at = text.find(toWhat, at + 1))
+                for (std::size_t at = text.find(toWhat); at != std::string::npos;
+                     at = text.find(toWhat, at + 1))
                     ++count;
                 f->toWhatTwice += count > 1;
                 f->crowded += textLines > 1 && framedLines * 2 > textLines;
@@ -532,7 +541,8 @@ private:
                     });
                     break;
                 }
-                default: break;
+                default:
+                    break;
                 }
             }
         }
@@ -599,8 +609,8 @@ Result Check(const std::vector<SourceEntry>& entries, const Lists& lists)
 
 std::string Describe(const Fault& fault)
 {
-    return fault.entry->file + ":" + std::to_string(fault.entry->line) + ": «" + ToUtf8(fault.entry->keyword) +
-           "»: " + fault.message;
+    return fault.entry->file + ":" + std::to_string(fault.entry->line) + ": «" +
+           ToUtf8(fault.entry->keyword) + "»: " + fault.message;
 }
 
 void WriteReport(std::ostream& out, const Result& result)
@@ -613,12 +623,13 @@ void WriteReport(std::ostream& out, const Result& result)
     auto row = [&](const std::string& name, const LetterFigures& f) {
         char frame[16] = "   -  ";
         if (f.sentences)
-            std::snprintf(frame, sizeof frame, "%5.1f%%%s", 100.0 * static_cast<double>(f.framed) / static_cast<double>(f.sentences),
+            std::snprintf(frame, sizeof frame, "%5.1f%%%s",
+                          100.0 * static_cast<double>(f.framed) / static_cast<double>(f.sentences),
                           f.framed * 5 > f.sentences * 2 ? "!" : " ");
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%7zu %4zu %8zu %5zu  %8s %6zu %7zu %8s %8s %8s\n", f.entries, f.references,
-                      f.bytes, f.entries ? f.bytes / f.entries : 0, frame, f.toWhatTwice, f.crowded,
-                      share(f.voice3Girl, f.voice3).c_str(), share(f.voice4Sei, f.voice4).c_str(),
+        std::snprintf(buf, sizeof buf, "%7zu %4zu %8zu %5zu  %8s %6zu %7zu %8s %8s %8s\n", f.entries,
+                      f.references, f.bytes, f.entries ? f.bytes / f.entries : 0, frame, f.toWhatTwice,
+                      f.crowded, share(f.voice3Girl, f.voice3).c_str(), share(f.voice4Sei, f.voice4).c_str(),
                       share(f.voice5Nights, f.voice5).c_str());
         out << name << buf;
     };

@@ -37,13 +37,16 @@ int main(int argc, char** argv)
                        QByteArray::number(row[x], 16).rightJustified(8, '0') + ",";
         }
         out += "\n};\n\n";
-        list += "    {" + QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) + ", " +
-                name + "},\n";
+        list += "    {" + QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) +
+                ", " + name + "},\n";
     }
-    out += "constexpr IconPicture kPictures[] = {\n" + list + "};\n\n} // namespace\n\n"
-           "std::span<const IconPicture> IconPictures()\n{\n    return kPictures;\n}\n\n} // namespace lunavel\n";
+    out += "constexpr IconPicture kPictures[] = {\n" + list +
+           "};\n\n} // namespace\n\n"
+           "std::span<const IconPicture> IconPictures()\n{\n    return kPictures;\n}\n\n} // namespace "
+           "lunavel\n";
     QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() ||
+        !file.flush()) {
         std::fprintf(stderr, "%s: error: cannot write: %s\n", argv[1], qPrintable(file.errorString()));
         return 1;
     }
