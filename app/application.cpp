@@ -3,13 +3,16 @@
 
 #include "exception_policy.h"
 
+#include "accessibility.h"
+#include "skin_style.h"
+
 #include "lunavel/product.h"
 #include "platform/program_fonts.h"
 
 namespace lunavel {
 
 // The program's fonts are set up before the QApplication base exists.
-TApplication::TApplication(int& argc, char** argv) : QApplication((platform::UseProgramFonts(), argc), argv)
+Application::Application(int& argc, char** argv) : QApplication((platform::UseProgramFonts(), argc), argv)
 {
     setApplicationName(QStringLiteral(LUNAVEL_INTERNAL_NAME));
     setApplicationVersion(QStringLiteral(LUNAVEL_VERSION));
@@ -17,23 +20,23 @@ TApplication::TApplication(int& argc, char** argv) : QApplication((platform::Use
     setDesktopFileName(QStringLiteral(LUNAVEL_APP_ID));
     // The list's type-ahead starts a new prefix after half a second.
     setKeyboardInputInterval(500);
+    // Set before any window exists, so each control is styled once, as it is
+    // first shown.
+    SkinStyle::InstallFonts();
+    setStyle(new SkinStyle); // the application owns it
+    ui::InstallAccessibility();
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
     RunHandler([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 
-QString TApplication::Title()
+QString Application::title()
 {
     return QStringLiteral(LUNAVEL_TITLE);
-}
-
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace lunavel

@@ -1,25 +1,24 @@
 // The application object: titled "Сонник Lunavel", it carries the program's
-// metadata and applies the exception policy to every event it delivers, as a
-// last guard behind the handlers' own. The title names the program in its
-// error boxes; the windows' title bars show their own captions alone, so it is
-// not Qt's display name (which Qt would append to every window title).
+// metadata, sets up what every window of the program shares (the fonts, the
+// skin's style and the accessibility of the program's own controls), and
+// applies the exception policy to every event it delivers, as a last guard
+// behind the handlers' own. The title names the program in its error boxes;
+// the windows' title bars show their own captions alone, so it is not Qt's
+// display name (which Qt would append to every window title).
 #pragma once
 
 #include <QApplication>
 
 namespace lunavel {
 
-class TApplication final : public QApplication {
+class Application final : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
     // "Сонник Lunavel".
-    static QString Title();
-
-    // Lets the window repaint and handle pending input during a long task.
-    static void ProcessMessages();
+    static QString title();
 };
 
 } // namespace lunavel

@@ -1,7 +1,7 @@
 // Exception policy; see exception_policy.h.
 #include "exception_policy.h"
 
-#include "application.h"
+#include "lunavel/product.h"
 
 #include "dreambook/abort.h"
 
@@ -28,7 +28,7 @@ QString WithFullStop(const QString& message)
 
 void ShowException(const QString& message)
 {
-    const QString caption = TApplication::Title();
+    const QString caption = QStringLiteral(LUNAVEL_TITLE);
     const QString text = WithFullStop(message);
     if (Hook()) {
         Hook()(caption, text);

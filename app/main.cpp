@@ -11,8 +11,8 @@
 #include "exception_policy.h"
 #include "window_icon.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
+#include "main_window.h"
 #include "platform/session_bus.h"
 
 #include <cstdio>
@@ -52,23 +52,18 @@ int main(int argc, char** argv)
     }
     // No D-Bus daemon of our own: the session's bus, or none.
     platform::KeepToTheSessionBus();
-    std::unique_ptr<lunavel::TApplication> app;
+    std::unique_ptr<lunavel::Application> app;
     try {
-        app = std::make_unique<lunavel::TApplication>(argc, argv);
+        app = std::make_unique<lunavel::Application>(argc, argv);
         lunavel::SetWindowIcon();
-        auto form1 = std::make_unique<TForm1>();
-        Form1 = form1.get();
-        TForm1* mainWindow = form1.get();
-        lunavel::AfterFirstPaint::Run(mainWindow, [mainWindow] {
-            Form2 = new TForm2(mainWindow); // owned by the main window
+        auto mainWindow = std::make_unique<MainWindow>();
+        MainWindow* window = mainWindow.get();
+        lunavel::AfterFirstPaint::Run(window, [window] {
+            window->setAboutWindow(new AboutWindow(window)); // owned by the main window
         });
-        form1->show();
-        lunavel::TApplication::exec();
-        Form2 = nullptr;
-        Form1 = nullptr;
+        mainWindow->show();
+        lunavel::Application::exec();
     } catch (...) {
-        Form2 = nullptr;
-        Form1 = nullptr;
         lunavel::HandleException(std::current_exception());
     }
     return 0;

@@ -10,10 +10,10 @@
 //  - the search's round trip from Enter to the repainted list, from the
 //    cache, beside the core's own cached search of the same query.
 // LUNAVEL_BENCH_PAIRS sets the number of start-up pairs (default 60).
-#include "Unit1.h"
 #include "app/application.h"
 #include "bench_support.h"
 #include "dreambook/search.h"
+#include "main_window.h"
 #include "text_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -195,13 +195,13 @@ public:
 // prints the peak and anonymous resident memory.
 int Child(const std::string& mode, int argc, char** argv)
 {
-    lunavel::TApplication app(argc, argv);
+    lunavel::Application app(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (mode == "bare") {
         window = std::make_unique<QMainWindow>();
         window->resize(792, 570);
     } else {
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
     }
     FirstPaint probe;
     window->installEventFilter(&probe);
@@ -209,7 +209,7 @@ int Child(const std::string& mode, int argc, char** argv)
     while (!probe.painted)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (mode == "search") {
-        auto* query = window->findChild<QLineEdit*>("Edit1");
+        auto* query = window->findChild<QLineEdit*>("searchEdit");
         query->setText(QStringLiteral("сон"));
         QTest::keyClick(query, Qt::Key_Return);
     }
@@ -237,9 +237,9 @@ void BM_PeakMemory(benchmark::State& state, const char* mode)
 // --- In the running window ------------------------------------------------------
 
 struct Shown {
-    TForm1 form;
-    QLineEdit* filter = form.findChild<QLineEdit*>("sEdit1");
-    QListView* list = form.findChild<QListView*>("sListBox1");
+    MainWindow form;
+    QLineEdit* filter = form.findChild<QLineEdit*>("filterEdit");
+    QListView* list = form.findChild<QListView*>("resultList");
     Shown()
     {
         form.show();
@@ -281,7 +281,7 @@ void BM_SearchRoundTrip(benchmark::State& state)
 {
     Shown w;
     const QString word = QStringLiteral("сон");
-    auto* query = w.form.findChild<QLineEdit*>("Edit1");
+    auto* query = w.form.findChild<QLineEdit*>("searchEdit");
     query->setText(word);
     QTest::keyClick(query, Qt::Key_Return); // fills the cache
 
@@ -350,7 +350,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--child")
         return Child(argv[2], argc, argv);
     g_self = argv[0];
-    lunavel::TApplication app(argc, argv);
+    lunavel::Application app(argc, argv);
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

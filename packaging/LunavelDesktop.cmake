@@ -111,12 +111,10 @@ function(lunavel_configure_version_record out)
     set(${out} "${dir}/lunavel.rc" PARENT_SCOPE)
 endfunction()
 
-# lunavel_add_desktop_resources(<target>): gives the program its desktop id as
-# the LUNAVEL_APP_ID macro, and on Windows the version record and the icon of
-# the .exe. (The window icon is built into the application library from the
+# lunavel_add_desktop_resources(<target>): on Windows, the version record and
+# the icon of the .exe. (The window icon is built into the application library from the
 # PNGs, see app/CMakeLists.txt.)
 function(lunavel_add_desktop_resources target)
-    target_compile_definitions(${target} PRIVATE LUNAVEL_APP_ID="${LUNAVEL_APP_ID}")
     if(WIN32)
         lunavel_configure_version_record(resource_script)
         get_filename_component(resource_dir "${resource_script}" DIRECTORY)

@@ -2,7 +2,8 @@
 """The program as a screen reader sees it over the real accessibility bus.
 
 Run inside a private session bus and an X server (the test command does
-`dbus-run-session -- xvfb-run ... accessibility_bus.py --program lunavel`):
+`dbus-run-session -- xvfb-run ... accessibility_bus.py --program lunavel
+--title CAPTION`):
 starts the program with Qt's AT-SPI bridge on, finds its window through the
 accessibility registry, and checks that every control is there with its name
 and nothing the window keeps hidden is; then types into the filter through
@@ -23,7 +24,6 @@ except ImportError:
     print("pyatspi is not installed: skipped")
     sys.exit(77)
 
-TITLE = "СОННИК Lunavel v. 1.0.0.0"
 FILTER = "Фильтр слов"
 SEARCH = "Поиск слова в толкованиях (лучше 1 слово)"
 
@@ -38,12 +38,12 @@ def wait_for(what, probe, seconds=20.0):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def find_window():
+def find_window(title):
     for app in pyatspi.Registry.getDesktop(0):
         if app is None:
             continue
         for child in app:
-            if child is not None and child.getRoleName() == "frame" and child.name == TITLE:
+            if child is not None and child.getRoleName() == "frame" and child.name == title:
                 return child
     return None
 
@@ -66,6 +66,7 @@ def by_role(objects, role):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--title", required=True, help="the main window's caption")
     args = parser.parse_args()
     if not shutil.which("xdotool"):
         print("xdotool is not installed: skipped")
@@ -84,7 +85,7 @@ def main():
             failures.append(what)
 
     try:
-        window = wait_for("the window on the accessibility bus", find_window)
+        window = wait_for("the window on the accessibility bus", lambda: find_window(args.title))
         everything = controls(window)
 
         lists = by_role(everything, "list")

@@ -1,10 +1,10 @@
 // Small helpers for driving the real windows with real events.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
 #include "app/application.h"
 #include "dreambook/dictionary.h"
+#include "main_window.h"
 #include "text_codec.h"
 
 #include <QAbstractItemModel>
@@ -18,22 +18,16 @@
 namespace testing_gui {
 
 // The two windows as the program makes them: the main window shown, the about
-// window its hidden child; Form1 and Form2 point at them meanwhile.
+// window its hidden child, which the main window's menu shows.
 struct ShownWindows {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    TForm2* about = new TForm2(form.get()); // owned by the main window
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
+    AboutWindow* about = new AboutWindow(form.get()); // owned by the main window
 
     ShownWindows()
     {
-        Form1 = form.get();
-        Form2 = about;
+        form->setAboutWindow(about);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ~ShownWindows()
-    {
-        Form1 = nullptr;
-        Form2 = nullptr;
     }
     ShownWindows(const ShownWindows&) = delete;
     ShownWindows& operator=(const ShownWindows&) = delete;
@@ -113,7 +107,7 @@ inline QString Interpretation(const QString& keyword)
 #define LUNAVEL_GUI_TEST_MAIN(TestClass)                                                                     \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
-        lunavel::TApplication app(argc, argv);                                                               \
+        lunavel::Application app(argc, argv);                                                                \
         TestClass test;                                                                                      \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&test, argc, argv);                                                              \

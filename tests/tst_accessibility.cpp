@@ -5,10 +5,10 @@
 // function (Tab order, the menu, the about window's link and button).
 #include "gui_helpers.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
 #include "app/exception_policy.h"
 #include "dreambook/day_notes.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
 
@@ -84,20 +84,20 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
-        QTest::newRow("filter") << "sEdit1"
+        QTest::newRow("filter") << "filterEdit"
                                 << "Фильтр слов" << int(QAccessible::EditableText);
-        QTest::newRow("search") << "Edit1"
+        QTest::newRow("search") << "searchEdit"
                                 << "Поиск слова в толкованиях (лучше 1 слово)"
                                 << int(QAccessible::EditableText);
-        QTest::newRow("result list") << "sListBox1"
+        QTest::newRow("result list") << "resultList"
                                      << "Сны" << int(QAccessible::List);
-        QTest::newRow("view") << "sMemo1"
+        QTest::newRow("view") << "interpretationView"
                               << "Толкование" << int(QAccessible::EditableText);
-        QTest::newRow("search button") << "sButton1"
+        QTest::newRow("search button") << "searchButton"
                                        << "Поиск" << int(QAccessible::Button);
-        QTest::newRow("progress") << "ProgressBar1"
+        QTest::newRow("progress") << "searchProgress"
                                   << "Ход поиска" << int(QAccessible::ProgressBar);
-        QTest::newRow("font size") << "sSpinEdit1"
+        QTest::newRow("font size") << "fontSizeSpin"
                                    << "Размер шрифта" << int(QAccessible::SpinBox);
     }
     void controlsAreNamedFromTheWindowsTexts()
@@ -129,12 +129,12 @@ private slots:
     void hiddenControlsAreNotInTheTree()
     {
         Window w;
-        QVERIFY(!InTree(w.form.get(), w.Control("sListBox2")));
-        QVERIFY(!InTree(w.form.get(), w.Control("Edit2")));
+        QVERIFY(!InTree(w.form.get(), w.Control("masterList")));
+        QVERIFY(!InTree(w.form.get(), w.Control("loweredFilterEdit")));
         // Their containers still give everything else.
-        QVERIFY(InTree(w.form.get(), w.Control("sLabel1")));
-        QVERIFY(InTree(w.form.get(), w.Control("sEdit1")));
-        QAccessibleInterface* panel = InTree(w.form.get(), w.Control("sPanel1"));
+        QVERIFY(InTree(w.form.get(), w.Control("dayNoteLabel")));
+        QVERIFY(InTree(w.form.get(), w.Control("filterEdit")));
+        QAccessibleInterface* panel = InTree(w.form.get(), w.Control("dayNotePanel"));
         QVERIFY(panel);
         QCOMPARE(panel->childCount(), 1);
         QCOMPARE(panel->indexOfChild(panel->child(0)), 0);
@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, day);
         platform::SetDayOfMonthSource([day] { return day; });
         Window w;
-        auto* note = w.Control<QLabel>("sLabel1");
+        auto* note = w.Control<QLabel>("dayNoteLabel");
         const QString shown = Q(dreambook::DayNote(day));
         QCOMPARE(note->text(), shown); // the screen keeps the stored letters
         const QString spoken = Name(w.form.get(), note);
@@ -165,23 +165,23 @@ private slots:
     {
         Window w;
         const QString first = MasterList().front();
-        auto* list = w.Control<QListView>("sListBox1");
+        auto* list = w.Control<QListView>("resultList");
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(Name(w.form.get(), w.Control("sMemo1")), QStringLiteral("Толкование: ") + first);
+        QCOMPARE(Name(w.form.get(), w.Control("interpretationView")), QStringLiteral("Толкование: ") + first);
     }
 
     void tabReachesEveryControlInOrder()
     {
         Window w;
-        w.Control("sEdit1")->setFocus();
+        w.Control("filterEdit")->setFocus();
         QStringList order{FocusName()};
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << FocusName();
         }
-        QCOMPARE(order,
-                 (QStringList{"sEdit1", "sListBox1", "sMemo1", "Edit1", "sButton1", "sSpinEdit1", "sEdit1"}));
+        QCOMPARE(order, (QStringList{"filterEdit", "resultList", "interpretationView", "searchEdit",
+                                     "searchButton", "fontSizeSpin", "filterEdit"}));
     }
 
     void keyboardAloneReachesTheMenuAndTheAboutWindow()
@@ -204,13 +204,13 @@ private slots:
             QApplication::setActiveWindow(w.about);
             QVERIFY(w.about->isActiveWindow());
             aboutSeen = true;
-            QWidget* link = w.about->findChild<QWidget*>("sWebLabel1");
+            QWidget* link = w.about->findChild<QWidget*>("webLink");
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(link);
             QCOMPARE(i->role(), QAccessible::Link);
             QCOMPARE(i->text(QAccessible::Name), static_cast<QLabel*>(link)->text());
             QVERIFY(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             // Tab cycles between the link and OK.
-            for (int tab = 0; tab < 2 && FocusName() != "sWebLabel1"; ++tab)
+            for (int tab = 0; tab < 2 && FocusName() != "webLink"; ++tab)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             aboutFocus << FocusName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // follows the link
@@ -223,7 +223,7 @@ private slots:
             // F10 opens the menu; Down and Enter choose «О нас...», which
             // shows the about window modally.
             QTest::keyClick(w.form.get(), Qt::Key_F10);
-            auto* menu = w.form->findChild<QMenu*>("N4");
+            auto* menu = w.form->findChild<QMenu*>("programMenu");
             QTRY_VERIFY(menu->isVisible());
             QTest::keyClick(menu, Qt::Key_Down);
             QTimer::singleShot(0, this, inTheAboutWindow);
@@ -232,7 +232,7 @@ private slots:
         QTRY_VERIFY(aboutSeen || w.about->isVisible());
         QTRY_VERIFY(!w.about->isVisible());
         QVERIFY(aboutSeen);
-        QCOMPARE(aboutFocus, (QStringList{"sWebLabel1", "sButton1"}));
+        QCOMPARE(aboutFocus, (QStringList{"webLink", "okButton"}));
         QCOMPARE(opened.size(), 1);
         platform::SetUrlHandler({});
     }
@@ -250,7 +250,7 @@ private slots:
             const QPoint centre = w.form->frameGeometry().center();
             QVERIFY((w.about->frameGeometry().center() - centre).manhattanLength() <= 4);
         });
-        w.form->findChild<QAction*>("N6")->trigger();
+        w.form->findChild<QAction*>("aboutAction")->trigger();
     }
 };
 

@@ -2,6 +2,7 @@
 // on standard output and exit 0 with no display at all; any other argument is
 // left to the window.
 #include "app/command_line.h"
+#include "lunavel/product.h"
 
 #include <QProcess>
 #include <QTest>
@@ -14,11 +15,10 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("firstLine");
         for (const char* o : {"--version", "-v"})
-            QTest::newRow(o) << o << "Сонник Lunavel 1.0.0.0";
+            QTest::newRow(o) << o << LUNAVEL_TITLE " " LUNAVEL_VERSION;
         for (const char* o : {"--help", "-h"})
             QTest::newRow(o) << o << "Использование: lunavel [--help | --version]";
-        QTest::newRow("after other arguments") << "--version"
-                                               << "Сонник Lunavel 1.0.0.0";
+        QTest::newRow("after other arguments") << "--version" << LUNAVEL_TITLE " " LUNAVEL_VERSION;
     }
     void answersWithoutADisplay()
     {

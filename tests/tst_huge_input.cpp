@@ -11,9 +11,9 @@
 #include "cache_view.h"
 #include "gui_helpers.h"
 
-#include "Unit1.h"
 #include "app/exception_policy.h"
 #include "dreambook/cp1251.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 
 #include <QClipboard>
@@ -112,7 +112,7 @@ std::vector<std::uint32_t> SearchFinds(const QString& query)
 class TestHugeInput : public QObject {
     Q_OBJECT
     QStringList boxes_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     QLineEdit* filter_ = nullptr;
     QLineEdit* query_ = nullptr;
     QListView* list_ = nullptr;
@@ -124,23 +124,24 @@ private slots:
         lunavel::SetMessageBoxHook([this](const QString&, const QString& text) { boxes_ << text; });
         platform::SetDayOfMonthSource([] { return 3; });
         testing_cache::ResetCache(dreambook::InterpretationCache, dreambook::CacheBuilt);
-        form_ = std::make_unique<TForm1>();
+        form_ = std::make_unique<MainWindow>();
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        filter_ = form_->findChild<QLineEdit*>("sEdit1");
-        query_ = form_->findChild<QLineEdit*>("Edit1");
-        list_ = form_->findChild<QListView*>("sListBox1");
+        filter_ = form_->findChild<QLineEdit*>("filterEdit");
+        query_ = form_->findChild<QLineEdit*>("searchEdit");
+        list_ = form_->findChild<QListView*>("resultList");
         // A keyword on view, to be kept through all that follows.
         list_->setFocus();
         QTest::keyClick(list_, Qt::Key_Down);
-        chosen_ = form_->findChild<QLabel*>("sLabel2")->text();
+        chosen_ = form_->findChild<QLabel*>("keywordLabel")->text();
         QVERIFY(!chosen_.isEmpty());
     }
     void cleanup()
     {
         QVERIFY(boxes_.isEmpty());
-        QCOMPARE(form_->findChild<QLabel*>("sLabel2")->text(), chosen_);
-        QCOMPARE(form_->findChild<QPlainTextEdit*>("sMemo1")->toPlainText(), Interpretation(chosen_));
+        QCOMPARE(form_->findChild<QLabel*>("keywordLabel")->text(), chosen_);
+        QCOMPARE(form_->findChild<QPlainTextEdit*>("interpretationView")->toPlainText(),
+                 Interpretation(chosen_));
         const std::string fault =
             testing_cache::CacheFault(dreambook::InterpretationCache, dreambook::CacheBuilt, Lowered());
         QVERIFY2(fault.empty(), fault.c_str());
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(SearchFinds(paste).empty());
         QVERIFY(Items(list_).isEmpty());
         QVERIFY(dreambook::CacheBuilt);
-        QCOMPARE(form_->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+        QCOMPARE(form_->findChild<QProgressBar*>("searchProgress")->value(), 0);
     }
 
     void pasteIntoTheFilterField()
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(query_->maxLength(), kept.size() + 1); // one Backspace after a full field
         QVERIFY(FilterFinds(paste).empty());
         QVERIFY(Items(list_).isEmpty());
-        QCOMPARE(form_->findChild<QLineEdit*>("Edit2")->text(),
+        QCOMPARE(form_->findChild<QLineEdit*>("loweredFilterEdit")->text(),
                  Q(dreambook::cp1251::Lower(ui::FromQString(kept))));
 
         // Emptied again, the filter lists everything.

@@ -3,7 +3,7 @@
 // Runs under Xvfb (see CMakeLists.txt); elsewhere it is skipped.
 #include "gui_helpers.h"
 
-#include "Unit1.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 
 #include <QGuiApplication>
@@ -47,8 +47,8 @@ private slots:
     void clickSwitchesToRussian_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("filter") << QStringLiteral("sEdit1");
-        QTest::newRow("search") << QStringLiteral("Edit1");
+        QTest::newRow("filter") << QStringLiteral("filterEdit");
+        QTest::newRow("search") << QStringLiteral("searchEdit");
     }
     void clickSwitchesToRussian()
     {
@@ -57,7 +57,7 @@ private slots:
         XkbLockGroup(X11Display(), XkbUseCoreKbd, 0);
         XSync(X11Display(), False);
         QCOMPARE(LockedGroup(), 0);
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(form.findChild<QLineEdit*>(field), Qt::LeftButton);
@@ -69,10 +69,10 @@ private slots:
         QVERIFY(SetLayouts(QStringLiteral("us")));
         XkbLockGroup(X11Display(), XkbUseCoreKbd, 0);
         XSync(X11Display(), False);
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTest::mouseClick(form.findChild<QLineEdit*>("sEdit1"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLineEdit*>("filterEdit"), Qt::LeftButton);
         QTest::qWait(50);
         QCOMPARE(LockedGroup(), 0);
         QProcess query;

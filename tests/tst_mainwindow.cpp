@@ -3,12 +3,13 @@
 // note, the menu and the about window, and the exception policy.
 #include "gui_helpers.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
 #include "app/exception_policy.h"
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/day_notes.h"
+#include "lunavel/product.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
 
@@ -30,12 +31,12 @@ using namespace testing_gui;
 
 namespace {
 struct Window : ShownWindows {
-    QLineEdit* filter = form->findChild<QLineEdit*>("sEdit1");
-    QListView* list = form->findChild<QListView*>("sListBox1");
-    QPlainTextEdit* view = form->findChild<QPlainTextEdit*>("sMemo1");
-    QLabel* keyword = form->findChild<QLabel*>("sLabel2");
-    QLabel* note = form->findChild<QLabel*>("sLabel1");
-    QSpinBox* fontSize = form->findChild<QSpinBox*>("sSpinEdit1");
+    QLineEdit* filter = form->findChild<QLineEdit*>("filterEdit");
+    QListView* list = form->findChild<QListView*>("resultList");
+    QPlainTextEdit* view = form->findChild<QPlainTextEdit*>("interpretationView");
+    QLabel* keyword = form->findChild<QLabel*>("keywordLabel");
+    QLabel* note = form->findChild<QLabel*>("dayNoteLabel");
+    QSpinBox* fontSize = form->findChild<QSpinBox*>("fontSizeSpin");
 
     QString Shown() const { return view->toPlainText(); }
     QString Selected() const
@@ -84,8 +85,8 @@ private slots:
     void startUpState()
     {
         Window w;
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("СОННИК Lunavel v. 1.0.0.0"));
-        QCOMPARE(lunavel::TApplication::Title(), QStringLiteral("Сонник Lunavel"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral(LUNAVEL_MAIN_CAPTION));
+        QCOMPARE(lunavel::Application::title(), QStringLiteral("Сонник Lunavel"));
         QCOMPARE(w.form->centralWidget()->size(), QSize(792, 546));
         QCOMPARE(w.form->minimumSize(), w.form->maximumSize()); // not resizable
         QVERIFY(!(w.form->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -93,12 +94,12 @@ private slots:
         QCOMPARE(Items(w.list), MasterList());
         QVERIFY(w.list->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(w.note->text(), Q(dreambook::DayNote(13)));
-        QCOMPARE(w.form->StatusPanelText(), Q(dreambook::Legend()));
+        QCOMPARE(w.form->statusPanelText(), Q(dreambook::Legend()));
         QVERIFY(w.Shown().isEmpty());
         QCOMPARE(w.fontSize->value(), 14);
         QCOMPARE(w.view->font().pointSize(), 14);
-        QVERIFY(!w.form->findChild<QListView*>("sListBox2")->isVisible());
-        QVERIFY(!w.form->findChild<QLineEdit*>("Edit2")->isVisible());
+        QVERIFY(!w.form->findChild<QListView*>("masterList")->isVisible());
+        QVERIFY(!w.form->findChild<QLineEdit*>("loweredFilterEdit")->isVisible());
         QVERIFY(boxes_.isEmpty());
     }
 
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(Items(w.list), StartingWith(first.left(1)));
         TypeText(w.filter, first.mid(1, 1));
         QCOMPARE(Items(w.list), StartingWith(first.left(2)));
-        QCOMPARE(w.form->findChild<QLineEdit*>("Edit2")->text(), first.left(2));
+        QCOMPARE(w.form->findChild<QLineEdit*>("loweredFilterEdit")->text(), first.left(2));
         QTest::keyClick(w.filter, Qt::Key_Backspace);
         QTest::keyClick(w.filter, Qt::Key_Backspace);
         QCOMPARE(Items(w.list), MasterList());
@@ -246,7 +247,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 
         QGuiApplication::clipboard()->clear();
-        w.form->findChild<QAction*>("N2")->trigger(); // the context menu's item
+        w.form->findChild<QAction*>("copyAction")->trigger(); // the context menu's item
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 
@@ -259,13 +260,13 @@ private slots:
         QCOMPARE(lunavel::WithFullStop(""), QString());
 
         Window w;
-        w.form->Search().SetLookup(
+        w.form->search().SetLookup(
             [](std::uint32_t) -> std::string_view { throw std::runtime_error("no text"); });
         dreambook::InterpretationCache.clear();
         dreambook::CacheBuilt = false;
-        auto* query = w.form->findChild<QLineEdit*>("Edit1");
+        auto* query = w.form->findChild<QLineEdit*>("searchEdit");
         TypeText(query, QStringLiteral("x"));
-        auto* button = w.form->findChild<QPushButton*>("sButton1");
+        auto* button = w.form->findChild<QPushButton*>("searchButton");
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(boxes_, QStringList{"no text."});
         // The program goes on: the filter still works, the abort stays silent.
@@ -300,7 +301,7 @@ private slots:
         Window w;
         platform::SetDayOfMonthSource([] { return 13; });
         QCOMPARE(w.note->text(), Q(dreambook::DayNote(day)));
-        QCOMPARE(w.form->StatusPanelText(), Q(dreambook::Legend()));
+        QCOMPARE(w.form->statusPanelText(), Q(dreambook::Legend()));
         if (day == 1)
             QVERIFY(w.note->text().startsWith(' '));
         if (day == 21)
@@ -322,23 +323,23 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             QCOMPARE(QApplication::activeModalWidget(), w.about);
             QCOMPARE(w.about->windowTitle(), QStringLiteral("О программе."));
-            QCOMPARE(w.about->findChild<QGroupBox*>("sGroupBox1")->title(),
-                     QStringLiteral(" Lunavel v. 1.0.0.0"));
-            auto* link = w.about->findChild<QLabel*>("sWebLabel1");
+            QCOMPARE(w.about->findChild<QGroupBox*>("productBox")->title(),
+                     QStringLiteral(LUNAVEL_ABOUT_BOX_TITLE));
+            auto* link = w.about->findChild<QLabel*>("webLink");
             QTest::mouseClick(link, Qt::LeftButton);
             QCOMPARE(opened, QList<QUrl>{QUrl(link->text())});
             QVERIFY(w.about->isVisible()); // the link leaves the window open
-            QTest::mouseClick(w.about->findChild<QPushButton*>("sButton1"), Qt::LeftButton);
+            QTest::mouseClick(w.about->findChild<QPushButton*>("okButton"), Qt::LeftButton);
             checked = true;
         });
-        w.form->findChild<QAction*>("N6")->trigger();
+        w.form->findChild<QAction*>("aboutAction")->trigger();
         QVERIFY(checked);
         QVERIFY(!w.about->isVisible());
         QCOMPARE(Items(w.list), before);
 
         // Its close box (Escape) closes it too.
         QTimer::singleShot(0, this, [&] { QTest::keyClick(w.about, Qt::Key_Escape); });
-        w.about->ShowModal(w.form.get());
+        w.about->showModal(w.form.get());
         QVERIFY(!w.about->isVisible());
         QVERIFY(w.form->isVisible());
         platform::SetUrlHandler({});
@@ -370,11 +371,11 @@ private slots:
     {
         Window w;
         QTimer::singleShot(0, this, [&] {
-            auto* bar = w.form->findChild<QMenuBar*>("MainMenu1");
-            auto* menu = w.form->findChild<QMenu*>("N4");
+            auto* bar = w.form->findChild<QMenuBar*>("mainMenu");
+            auto* menu = w.form->findChild<QMenu*>("programMenu");
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
             QTRY_VERIFY(menu->isVisible());
-            auto* exit = w.form->findChild<QAction*>("N1");
+            auto* exit = w.form->findChild<QAction*>("quitAction");
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
         });
         QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); }); // never hang

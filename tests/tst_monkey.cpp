@@ -1,4 +1,4 @@
-// A seeded monkey on the real main window. It drives TForm1 with real key and
+// A seeded monkey on the real main window. It drives MainWindow with real key and
 // mouse events: Cyrillic and Latin typing and Backspace in both fields, clicks,
 // keys and the wheel in the result list, Enter and «Поиск», and, inside a
 // running search's yields, another search, typing into the filter, clicks and
@@ -16,10 +16,10 @@
 #include "cache_view.h"
 #include "gui_helpers.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
 #include "app/exception_policy.h"
 #include "dreambook/cp1251.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
 
@@ -58,14 +58,11 @@ public:
         lunavel::SetMessageBoxHook([this](const QString&, const QString& text) { boxes_ << text; });
         platform::SetUrlHandler([](const QUrl&) { return true; });
         QApplication::setQuitOnLastWindowClosed(false); // the monkey opens the window again
-        about_ = std::make_unique<TForm2>();
-        Form2 = about_.get();
+        about_ = std::make_unique<AboutWindow>();
         NewWindow();
     }
     ~Monkey()
     {
-        Form1 = nullptr;
-        Form2 = nullptr;
         lunavel::SetMessageBoxHook({});
         platform::SetUrlHandler({});
     }
@@ -229,7 +226,7 @@ private:
             return "an error box: " + boxes_.front();
         if (!form_->isVisible() || about_->isVisible())
             return QStringLiteral("the main window is hidden or the about window open");
-        if (form_->Search().Running())
+        if (form_->search().Running())
             return QStringLiteral("a search still runs");
         if (!Same(Listed(), expected_))
             return QStringLiteral("the list holds %1 rows, not the %2 expected")
@@ -294,7 +291,7 @@ private:
         else if (r < 94)
             CopyTheView();
         else if (r < 96)
-            AboutWindow();
+            OpenAboutWindow();
         else if (r < 97 && Coin(30))
             FreshStart();
         else
@@ -369,7 +366,7 @@ private:
         checkedAtYield_ = testing_cache::CachedCount(dreambook::InterpretationCache);
         if (!cache.isEmpty())
             return Fail("during a search, cache: " + cache);
-        if (!form_->Search().Running())
+        if (!form_->search().Running())
             return Fail(QStringLiteral("yielding without a running search"));
         if (listing && !Same(Listed(), *listing, true))
             return Fail(QStringLiteral("during a search the list is not the start of the search's result"));
@@ -582,9 +579,9 @@ private:
             Fail(QStringLiteral("the clipboard does not hold the view's text"));
     }
 
-    void AboutWindow()
+    void OpenAboutWindow()
     {
-        auto* menu = form_->findChild<QMenu*>("N4");
+        auto* menu = form_->findChild<QMenu*>("programMenu");
         Note(QStringLiteral("open the about window from the menu"));
         Click(menuBar_, menuBar_->actionGeometry(menu->menuAction()).center());
         if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
@@ -594,7 +591,7 @@ private:
         QTimer::singleShot(0, about_.get(), [&] {
             shown = QApplication::activeModalWidget() == about_.get();
             if (how == 0) {
-                Click(about_->findChild<QPushButton*>("sButton1"));
+                Click(about_->findChild<QPushButton*>("okButton"));
             } else if (how == 1) {
                 Key(about_.get(), Qt::Key_Escape);
             } else {
@@ -603,7 +600,7 @@ private:
                 ++events_;
             }
         });
-        Click(menu, menu->actionGeometry(form_->findChild<QAction*>("N6")).center());
+        Click(menu, menu->actionGeometry(form_->findChild<QAction*>("aboutAction")).center());
         if (!shown)
             Fail(QStringLiteral("the about window was not shown modally"));
     }
@@ -623,17 +620,17 @@ private:
         form_.reset();
         testing_cache::ResetCache(dreambook::InterpretationCache, dreambook::CacheBuilt);
         checkedAtYield_ = 0;
-        form_ = std::make_unique<TForm1>();
-        Form1 = form_.get();
-        filter_ = form_->findChild<QLineEdit*>("sEdit1");
-        query_ = form_->findChild<QLineEdit*>("Edit1");
-        button_ = form_->findChild<QPushButton*>("sButton1");
-        list_ = form_->findChild<QListView*>("sListBox1");
-        view_ = form_->findChild<QPlainTextEdit*>("sMemo1");
-        label_ = form_->findChild<QLabel*>("sLabel2");
-        spin_ = form_->findChild<QSpinBox*>("sSpinEdit1");
-        progress_ = form_->findChild<QProgressBar*>("ProgressBar1");
-        menuBar_ = form_->findChild<QMenuBar*>("MainMenu1");
+        form_ = std::make_unique<MainWindow>();
+        form_->setAboutWindow(about_.get());
+        filter_ = form_->findChild<QLineEdit*>("filterEdit");
+        query_ = form_->findChild<QLineEdit*>("searchEdit");
+        button_ = form_->findChild<QPushButton*>("searchButton");
+        list_ = form_->findChild<QListView*>("resultList");
+        view_ = form_->findChild<QPlainTextEdit*>("interpretationView");
+        label_ = form_->findChild<QLabel*>("keywordLabel");
+        spin_ = form_->findChild<QSpinBox*>("fontSizeSpin");
+        progress_ = form_->findChild<QProgressBar*>("searchProgress");
+        menuBar_ = form_->findChild<QMenuBar*>("mainMenu");
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get()))
             Fail(QStringLiteral("the window was not shown"));
@@ -651,8 +648,8 @@ private:
     QStringList master_;
     QHash<QString, long> position_; // in master_
 
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<TForm2> about_;
+    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<AboutWindow> about_;
     QLineEdit* filter_ = nullptr;
     QLineEdit* query_ = nullptr;
     QPushButton* button_ = nullptr;

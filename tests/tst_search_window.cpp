@@ -4,10 +4,10 @@
 #include "cache_view.h"
 #include "gui_helpers.h"
 
-#include "Unit1.h"
 #include "app/exception_policy.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 
 #include <QKeyEvent>
@@ -62,12 +62,12 @@ void PostText(QWidget* w, const QString& text)
 }
 
 struct Window {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    QLineEdit* filter = form->findChild<QLineEdit*>("sEdit1");
-    QLineEdit* query = form->findChild<QLineEdit*>("Edit1");
-    QPushButton* button = form->findChild<QPushButton*>("sButton1");
-    QListView* list = form->findChild<QListView*>("sListBox1");
-    QProgressBar* progress = form->findChild<QProgressBar*>("ProgressBar1");
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
+    QLineEdit* filter = form->findChild<QLineEdit*>("filterEdit");
+    QLineEdit* query = form->findChild<QLineEdit*>("searchEdit");
+    QPushButton* button = form->findChild<QPushButton*>("searchButton");
+    QListView* list = form->findChild<QListView*>("resultList");
+    QProgressBar* progress = form->findChild<QProgressBar*>("searchProgress");
     int lookups = 0;
 
     explicit Window(bool fresh = true)
@@ -77,7 +77,7 @@ struct Window {
             dreambook::CacheBuilt = false;
         }
         const auto& d = dreambook::BuiltinDictionary();
-        form->Search().SetLookup([this, &d](std::uint32_t position) {
+        form->search().SetLookup([this, &d](std::uint32_t position) {
             ++lookups;
             return d.TextAt(position);
         });

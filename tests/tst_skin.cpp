@@ -76,25 +76,26 @@ private slots:
         QTest::addColumn<QRgb>("expected");
         QTest::addColumn<int>("tolerance");
         QTest::newRow("window") << "clientArea" << QPoint(300, 200) << QRgb(0xb0cef1) << 0;
-        QTest::newRow("menu bar, top") << "MainMenu1" << QPoint(400, 0) << QRgb(0xf4f8fd) << 2;
-        QTest::newRow("menu bar, line below") << "MainMenu1" << QPoint(400, -1) << QRgb(0x93b4dc) << 0;
-        QTest::newRow("day note, border") << "sPanel1" << QPoint(180, 0) << QRgb(0x8eb0da) << 0;
-        QTest::newRow("day note, top") << "sPanel1" << QPoint(180, 1) << QRgb(0xfbfdff) << 2;
-        QTest::newRow("day note, bottom") << "sPanel1" << QPoint(180, -2) << QRgb(0xe6f0fb) << 2;
-        QTest::newRow("day note, round corner") << "sPanel1" << QPoint(0, 0) << QRgb(0xb0cef1) << 24;
-        QTest::newRow("status bar, line above") << "sStatusBar1" << QPoint(400, 0) << QRgb(0x93b4dc) << 0;
-        QTest::newRow("status bar, bottom") << "sStatusBar1" << QPoint(700, -1) << QRgb(0xd3e3f6) << 2;
-        QTest::newRow("button, border") << "sButton1" << QPoint(70, 0) << QRgb(0x7fa3cf) << 0;
-        QTest::newRow("button, bottom") << "sButton1" << QPoint(70, -2) << QRgb(0xdfeaf8) << 2;
-        QTest::newRow("gauge, margin above") << "ProgressBar1" << QPoint(100, 2) << QRgb(0xb0cef1) << 0;
-        QTest::newRow("gauge, track border") << "ProgressBar1" << QPoint(100, 6) << QRgb(0x8eb0da) << 0;
-        QTest::newRow("gauge, empty track") << "ProgressBar1" << QPoint(100, 8) << QRgb(0xd6e4f5) << 0;
-        QTest::newRow("group box, border") << "sGroupBox1" << QPoint(200, 7) << QRgb(0x8eb0da) << 0;
-        QTest::newRow("group box, inside") << "sGroupBox1" << QPoint(200, 40) << QRgb(0xf7fafe) << 0;
-        QTest::newRow("group box, above the border") << "sGroupBox1" << QPoint(200, 3) << QRgb(0xefefef) << 0;
+        QTest::newRow("menu bar, top") << "mainMenu" << QPoint(400, 0) << QRgb(0xf4f8fd) << 2;
+        QTest::newRow("menu bar, line below") << "mainMenu" << QPoint(400, -1) << QRgb(0x93b4dc) << 0;
+        QTest::newRow("day note, border") << "dayNotePanel" << QPoint(180, 0) << QRgb(0x8eb0da) << 0;
+        QTest::newRow("day note, top") << "dayNotePanel" << QPoint(180, 1) << QRgb(0xfbfdff) << 2;
+        QTest::newRow("day note, bottom") << "dayNotePanel" << QPoint(180, -2) << QRgb(0xe6f0fb) << 2;
+        QTest::newRow("day note, round corner") << "dayNotePanel" << QPoint(0, 0) << QRgb(0xb0cef1) << 24;
+        QTest::newRow("status bar, line above") << "statusBar" << QPoint(400, 0) << QRgb(0x93b4dc) << 0;
+        QTest::newRow("status bar, bottom") << "statusBar" << QPoint(700, -1) << QRgb(0xd3e3f6) << 2;
+        QTest::newRow("button, border") << "searchButton" << QPoint(70, 0) << QRgb(0x7fa3cf) << 0;
+        QTest::newRow("button, bottom") << "searchButton" << QPoint(70, -2) << QRgb(0xdfeaf8) << 2;
+        QTest::newRow("gauge, margin above") << "searchProgress" << QPoint(100, 2) << QRgb(0xb0cef1) << 0;
+        QTest::newRow("gauge, track border") << "searchProgress" << QPoint(100, 6) << QRgb(0x8eb0da) << 0;
+        QTest::newRow("gauge, empty track") << "searchProgress" << QPoint(100, 8) << QRgb(0xd6e4f5) << 0;
+        QTest::newRow("group box, border") << "productBox" << QPoint(200, 7) << QRgb(0x8eb0da) << 0;
+        QTest::newRow("group box, inside") << "productBox" << QPoint(200, 40) << QRgb(0xf7fafe) << 0;
+        QTest::newRow("group box, above the border") << "productBox" << QPoint(200, 3) << QRgb(0xefefef) << 0;
         // Unskinned controls keep their own colours.
-        QTest::newRow("interpretation view") << "sMemo1" << QPoint(300, 100) << QRgb(0xffffff) << 0;
-        QTest::newRow("filter field") << "sEdit1" << QPoint(300, 12) << QRgb(0xb0cef1) << 0;
+        QTest::newRow("interpretation view")
+            << "interpretationView" << QPoint(300, 100) << QRgb(0xffffff) << 0;
+        QTest::newRow("filter field") << "filterEdit" << QPoint(300, 12) << QRgb(0xb0cef1) << 0;
     }
     void colours()
     {
@@ -123,13 +124,13 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRgb>("expected");
-        QTest::newRow("day note") << "sLabel1" << QRgb(0x243e5e);
-        QTest::newRow("status bar") << "sStatusBar1Panel0" << QRgb(0x1f3550);
-        QTest::newRow("button") << "sButton1" << QRgb(0x1f3550);
-        QTest::newRow("menu bar") << "MainMenu1" << QRgb(0x1f3550);
-        QTest::newRow("link") << "sWebLabel1" << QRgb(0x1d5fb4);
+        QTest::newRow("day note") << "dayNoteLabel" << QRgb(0x243e5e);
+        QTest::newRow("status bar") << "statusPanel" << QRgb(0x1f3550);
+        QTest::newRow("button") << "searchButton" << QRgb(0x1f3550);
+        QTest::newRow("menu bar") << "mainMenu" << QRgb(0x1f3550);
+        QTest::newRow("link") << "webLink" << QRgb(0x1d5fb4);
         // The group box's title takes the skin's ink; the text inside keeps its own.
-        QTest::newRow("about text") << "sLabel1@about" << QRgb(0x000000);
+        QTest::newRow("about text") << "descriptionLabel@about" << QRgb(0x000000);
     }
     void inks()
     {
@@ -153,7 +154,7 @@ private slots:
         ShownWindows w;
         w.about->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.about));
-        auto* box = w.about->findChild<QGroupBox*>("sGroupBox1");
+        auto* box = w.about->findChild<QGroupBox*>("productBox");
         const QRgb darkest = Ink(box, QRect(0, 0, box->width(), 7)); // above the frame: the title
         QVERIFY2(Distance(darkest & 0xffffff, 0x1f3550) <= 12, qPrintable(Hex(darkest)));
     }
@@ -165,11 +166,11 @@ private slots:
         ShownWindows w;
         QCOMPARE(w.form->menuBar()->height(), 17);
         QCOMPARE(w.form->height(), 546 + 17);
-        auto* note = w.form->findChild<QLabel*>("sLabel1");
+        auto* note = w.form->findChild<QLabel*>("dayNoteLabel");
         QCOMPARE(note->contentsMargins(), QMargins(8, 4, 8, 4));
         QVERIFY(note->indent() > 0);
-        QCOMPARE(w.form->findChild<QLabel*>("sStatusBar1Panel0")->contentsMargins().left(), 4);
-        QCOMPARE(w.form->findChild<QSpinBox*>("sSpinEdit1")->palette().color(QPalette::Highlight),
+        QCOMPARE(w.form->findChild<QLabel*>("statusPanel")->contentsMargins().left(), 4);
+        QCOMPARE(w.form->findChild<QSpinBox*>("fontSizeSpin")->palette().color(QPalette::Highlight),
                  QColor(0x5b95d6));
     }
 
@@ -177,7 +178,7 @@ private slots:
     void gaugeFills()
     {
         ShownWindows w;
-        auto* gauge = w.form->findChild<QProgressBar*>("ProgressBar1");
+        auto* gauge = w.form->findChild<QProgressBar*>("searchProgress");
         gauge->setValue(gauge->minimum() + (gauge->maximum() - gauge->minimum()) / 2);
         const int middle = gauge->height() / 2;
         const QRgb filled = PixelOf(gauge, QPoint(gauge->width() / 4, middle));
@@ -191,7 +192,7 @@ private slots:
     void buttonFocus()
     {
         ShownWindows w;
-        auto* button = w.form->findChild<QPushButton*>("sButton1");
+        auto* button = w.form->findChild<QPushButton*>("searchButton");
         QApplication::setActiveWindow(w.form.get());
         button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(button->hasFocus());
@@ -209,7 +210,7 @@ private slots:
         ShownWindows w;
         w.about->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.about));
-        auto* link = w.about->findChild<QLabel*>("sWebLabel1");
+        auto* link = w.about->findChild<QLabel*>("webLink");
         const QFont normal = link->font();
         QVERIFY(normal.underline());
         // The pointer goes to the first window under it: the about window is
@@ -234,7 +235,7 @@ private slots:
             return pixels * 2 > link->width() * link->height(); // the band, less the text on it
         };
         QApplication::setActiveWindow(w.about);
-        w.about->findChild<QPushButton*>("sButton1")->setFocus(Qt::TabFocusReason);
+        w.about->findChild<QPushButton*>("okButton")->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!link->hasFocus());
         QVERIFY(!band());
         link->setFocus(Qt::TabFocusReason);

@@ -130,7 +130,7 @@ private slots:
         std::unique_ptr<QStyle> windows{QStyleFactory::create(QStringLiteral("Windows"))};
         if (!windows)
             QSKIP("no Windows style here");
-        const TsSkinStyle skin(QStyleFactory::create(QStringLiteral("Windows")));
+        const SkinStyle skin(QStyleFactory::create(QStringLiteral("Windows")));
         QWidget window;
         QStatusBar bar(&window);
         bar.setProperty("skinSection", QStringLiteral("STATUSBAR"));
@@ -153,7 +153,7 @@ private slots:
     }
 
 private:
-    TsSkinStyle skin_{QStyleFactory::create(QStringLiteral("Fusion"))};
+    SkinStyle skin_{QStyleFactory::create(QStringLiteral("Fusion"))};
     std::unique_ptr<QStyle> fusion_{QStyleFactory::create(QStringLiteral("Fusion"))};
 };
 

@@ -1,12 +1,13 @@
 // What an X11 desktop receives from the windows: the title bars and the
-// taskbar read the captions exactly («СОННИК Lunavel v. 1.0.0.0», «О
+// taskbar read the captions exactly (the main window's caption with the version, «О
 // программе.»), with no program name appended, while the desktop still knows
 // the program by its desktop entry; and the about window is transient for the
 // main window. Runs under Xvfb (see CMakeLists.txt); elsewhere it is skipped.
 #include "gui_helpers.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
+#include "lunavel/product.h"
+#include "main_window.h"
 #include "platform/local_time.h"
 
 #include <QGuiApplication>
@@ -66,9 +67,9 @@ private slots:
     void titleBarsShowTheCaptionsAlone()
     {
         ShownWindows w;
-        TForm1* form = w.form.get();
-        TForm2* about = w.about;
-        QCOMPARE(TextProperty(form->winId(), "_NET_WM_NAME"), QStringLiteral("СОННИК Lunavel v. 1.0.0.0"));
+        MainWindow* form = w.form.get();
+        AboutWindow* about = w.about;
+        QCOMPARE(TextProperty(form->winId(), "_NET_WM_NAME"), QStringLiteral(LUNAVEL_MAIN_CAPTION));
         // The desktop still knows the program.
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(LUNAVEL_APP_ID));
 
@@ -80,7 +81,7 @@ private slots:
             QCOMPARE(TransientFor(about->winId()), form->winId());
             checked = true;
         });
-        form->findChild<QAction*>("N6")->trigger();
+        form->findChild<QAction*>("aboutAction")->trigger();
         QVERIFY(checked);
     }
 };

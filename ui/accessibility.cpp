@@ -52,11 +52,11 @@ public:
 
 class LinkInterface final : public QAccessibleWidget {
 public:
-    explicit LinkInterface(TsWebLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    explicit LinkInterface(WebLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override
     {
-        const auto* label = static_cast<const TsWebLabel*>(widget());
+        const auto* label = static_cast<const WebLabel*>(widget());
         if (t == QAccessible::Name)
             return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
         if (t == QAccessible::Value)
@@ -70,7 +70,7 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            static_cast<TsWebLabel*>(widget())->Activate();
+            static_cast<WebLabel*>(widget())->activate();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -81,8 +81,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
-    if (className == QLatin1String("TsWebLabel"))
-        return new LinkInterface(static_cast<TsWebLabel*>(w));
+    if (className == QLatin1String("WebLabel"))
+        return new LinkInterface(static_cast<WebLabel*>(w));
     if (className != QLatin1String("QWidget") && className != QLatin1String("QFrame"))
         return nullptr;
     for (QObject* o : w->children()) {

@@ -1,14 +1,15 @@
-// The window definitions generated from Unit1.ui and Unit2.ui. Their setup
-// code names its parameter after the window object (Form1, Form2), like the
-// program's window pointers, so the shadowing warning is off here alone.
+// The window definitions generated from main_window.ui and about_window.ui.
+// Their setup code names its parameter after the window object (MainWindow,
+// AboutWindow), which is also the name of the window's class, so the
+// shadowing warning is off here alone.
 #pragma once
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 #endif
-#include "ui_Unit1.h"
-#include "ui_Unit2.h"
+#include "ui_about_window.h"
+#include "ui_main_window.h"
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

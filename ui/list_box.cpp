@@ -15,12 +15,12 @@ namespace {
 constexpr int kWholeList = std::numeric_limits<int>::max() / 2;
 } // namespace
 
-TsListBox::TsListBox(QWidget* parent) : QListView(parent)
+ListBox::ListBox(QWidget* parent) : QListView(parent)
 {
     setUniformItemSizes(true);
 }
 
-void TsListBox::doItemsLayout()
+void ListBox::doItemsLayout()
 {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     batching_ = rows > kBatchRows;
@@ -29,7 +29,7 @@ void TsListBox::doItemsLayout()
     QListView::doItemsLayout();
 }
 
-void TsListBox::timerEvent(QTimerEvent* event)
+void ListBox::timerEvent(QTimerEvent* event)
 {
     // The batches after the first, on the view's timer, are whole ones.
     if (batching_ && batchSize() < kBatchRows)
@@ -44,18 +44,18 @@ void TsListBox::timerEvent(QTimerEvent* event)
     }
 }
 
-void TsListBox::LayOutEverything() const
+void ListBox::LayOutEverything() const
 {
     if (!batching_)
         return;
     batching_ = false;
-    auto* self = const_cast<TsListBox*>(this);
+    auto* self = const_cast<ListBox*>(this);
     self->setLayoutMode(SinglePass);
     self->setBatchSize(kWholeList);
     self->QListView::doItemsLayout();
 }
 
-QModelIndex TsListBox::indexAt(const QPoint& point) const
+QModelIndex ListBox::indexAt(const QPoint& point) const
 {
     QModelIndex index = QListView::indexAt(point);
     if (!index.isValid() && batching_) {
@@ -65,7 +65,7 @@ QModelIndex TsListBox::indexAt(const QPoint& point) const
     return index;
 }
 
-QRect TsListBox::visualRect(const QModelIndex& index) const
+QRect ListBox::visualRect(const QModelIndex& index) const
 {
     QRect rect = QListView::visualRect(index);
     if (rect.isEmpty() && index.isValid() && batching_) {
@@ -75,20 +75,20 @@ QRect TsListBox::visualRect(const QModelIndex& index) const
     return rect;
 }
 
-void TsListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
+void ListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (index.isValid() && batching_ && QListView::visualRect(index).isEmpty())
         LayOutEverything();
     QListView::scrollTo(index, hint);
 }
 
-QModelIndex TsListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     LayOutEverything();
     return QListView::moveCursor(action, modifiers);
 }
 
-bool TsListBox::viewportEvent(QEvent* event)
+bool ListBox::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -102,13 +102,13 @@ bool TsListBox::viewportEvent(QEvent* event)
     return QListView::viewportEvent(event);
 }
 
-void TsListBox::keyPressEvent(QKeyEvent* event)
+void ListBox::keyPressEvent(QKeyEvent* event)
 {
     LayOutEverything();
     QListView::keyPressEvent(event);
 }
 
-void TsListBox::scrollContentsBy(int dx, int dy)
+void ListBox::scrollContentsBy(int dx, int dy)
 {
     LayOutEverything();
     QListView::scrollContentsBy(dx, dy);

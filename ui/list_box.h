@@ -9,10 +9,10 @@
 
 #include <QListView>
 
-class TsListBox : public QListView {
+class ListBox : public QListView {
     Q_OBJECT
 public:
-    explicit TsListBox(QWidget* parent = nullptr);
+    explicit ListBox(QWidget* parent = nullptr);
 
     // Rows laid out in one go while the list is left alone; the first batch
     // of a layout, which the next paint waits for, only as many as a list

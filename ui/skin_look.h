@@ -4,7 +4,7 @@
 // GROUPBOX, LABEL, WEBLABEL); only those controls, the labels inside a panel
 // or the status bar, a skinned window's menu bar, and the pop-up menus take
 // the skin, so the plain edits, the lists and the interpretation view keep
-// their own colours. TsSkinStyle asks SectionOf() which control it is
+// their own colours. SkinStyle asks SectionOf() which control it is
 // painting and calls the painter here; nothing else reads these colours.
 #pragma once
 

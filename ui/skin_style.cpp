@@ -3,6 +3,8 @@
 
 #include "skin_look.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +16,20 @@
 #include <algorithm>
 
 using skin::Section;
+
+void SkinStyle::InstallFonts()
+{
+    // Should a family be missing after all, a font of the same kind stands in.
+    QFont::insertSubstitution(QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"));
+    QFont::insertSubstitution(QStringLiteral("Z003"), QStringLiteral("DejaVu Serif"));
+    // Every font the windows use holds all of Windows-1251, so the windows
+    // never need glyphs from fallback fonts; not merging them saves the
+    // start-up time that finding fallbacks for each font would cost.
+    QFont base(QStringLiteral("Liberation Sans"), 8);
+    base.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
+    QApplication::setFont(base);
+}
 
 namespace {
 
@@ -56,7 +72,7 @@ void DrawText(const QStyle* style, QPainter* painter, const QRect& rect, int fla
 
 } // namespace
 
-void TsSkinStyle::polish(QWidget* widget)
+void SkinStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     switch (skin::SectionOf(widget)) {
@@ -105,8 +121,8 @@ void TsSkinStyle::polish(QWidget* widget)
     }
 }
 
-void TsSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                const QWidget* widget) const
+void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
 {
     switch (element) {
     case PE_Widget:
@@ -158,8 +174,8 @@ void TsSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void TsSkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                              const QWidget* widget) const
+void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const
 {
     switch (element) {
     case CE_MenuBarEmptyArea:
@@ -236,8 +252,8 @@ void TsSkinStyle::drawControl(ControlElement element, const QStyleOption* option
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void TsSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                     QPainter* painter, const QWidget* widget) const
+void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   QPainter* painter, const QWidget* widget) const
 {
     if (control == CC_GroupBox && skin::SectionOf(widget) == Section::GroupBox) {
         if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
@@ -255,8 +271,8 @@ void TsSkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-QRect TsSkinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
-                                  const QWidget* widget) const
+QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                const QWidget* widget) const
 {
     if (control == CC_GroupBox && skin::SectionOf(widget) == Section::GroupBox) {
         if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
@@ -279,8 +295,8 @@ QRect TsSkinStyle::subControlRect(ComplexControl control, const QStyleOptionComp
     return QProxyStyle::subControlRect(control, option, sub, widget);
 }
 
-QSize TsSkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                    const QWidget* widget) const
+QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                  const QWidget* widget) const
 {
     if (type == CT_MenuBarItem && SkinnedMenuBar(widget))
         return size + QSize(2 * skin::kMenuBarItemPadX, 2 * skin::kMenuBarItemPadY);
@@ -296,7 +312,7 @@ QSize TsSkinStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
-int TsSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     switch (metric) {
     case PM_MenuBarPanelWidth:
@@ -320,16 +336,15 @@ int TsSkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-QIcon TsSkinStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
-                                const QWidget* widget) const
+QIcon SkinStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const
 {
     if (pixmap == SP_ToolBarHorizontalExtensionButton)
         return {};
     return QProxyStyle::standardIcon(pixmap, option, widget);
 }
 
-bool TsSkinStyle::PaintInTiles(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                               const QWidget* widget) const
+bool SkinStyle::PaintInTiles(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                             const QWidget* widget) const
 {
     const QRect whole = option->rect;
     QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;

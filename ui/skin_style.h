@@ -8,22 +8,33 @@
 // tiles: the raster painter hands any fill or line of about a hundred spans or
 // more (a line is one span per pixel) to helper threads in parts and waits for
 // them all, and a scroll bar's gradients and edges are so little work that
-// those hand-offs cost far more (some 80 of them, about 3 ms, on the first
-// paint of the main window, and more with every repaint of a bar). Each tile
+// those hand-offs cost far more than the painting. Each tile
 // is painted on an image of its own that starts as a copy of the pixels under
 // it and goes back in their place, all on the window's thread. The look is the
 // same, but where a tile's edge cuts the slider the painter shades a pixel or
 // two of its rounded corners a few levels of grey apart. Painters that are not
 // raster images at one pixel per point paint the usual way.
+//
+// The fonts: the window definitions name installed families that stand for
+// the Windows fonts of the original look ("Liberation Sans" for MS Sans Serif,
+// "Liberation Mono" for Courier and Courier New, "Z003" for Monotype Corsiva),
+// each a font with every Windows-1251 letter, so no font is ever looked for
+// under a name this system does not have.
 #pragma once
 
 #include <QProxyStyle>
 
-class TsSkinStyle final : public QProxyStyle {
+class SkinStyle final : public QProxyStyle {
+    Q_OBJECT
 public:
+    // The application's own font (tooltips, message boxes) is the windows'
+    // font, and glyphs are never sought in other fonts. Once per run, before
+    // the first window.
+    static void InstallFonts();
+
     // Over the desktop's style, or over the given one (owned from then on).
-    TsSkinStyle() = default;
-    explicit TsSkinStyle(QStyle* base) : QProxyStyle(base) {}
+    SkinStyle() = default;
+    explicit SkinStyle(QStyle* base) : QProxyStyle(base) {}
 
     static constexpr int kTile = 32;
 

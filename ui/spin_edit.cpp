@@ -11,24 +11,24 @@ namespace {
 constexpr int kMaxDigits = 3;
 } // namespace
 
-TsSpinEdit::TsSpinEdit(QWidget* parent) : QSpinBox(parent)
+SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, 999);
     setProperty("skinSection", QStringLiteral("EDIT"));
     reported_ = Value();
     // Typing reaches the field's editor; steps and setValue() change the
     // spin box's text with the editor's signals blocked.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TsSpinEdit::TextEdited);
-    connect(this, &QSpinBox::textChanged, this, &TsSpinEdit::TextEdited);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::TextEdited);
+    connect(this, &QSpinBox::textChanged, this, &SpinEdit::TextEdited);
 }
 
-int TsSpinEdit::Value() const
+int SpinEdit::Value() const
 {
     const QString text = lineEdit()->text();
     return text.isEmpty() ? minValue_ : text.toInt();
 }
 
-void TsSpinEdit::TextEdited()
+void SpinEdit::TextEdited()
 {
     const int value = Value();
     if (value != reported_) {
@@ -37,7 +37,7 @@ void TsSpinEdit::TextEdited()
     }
 }
 
-QValidator::State TsSpinEdit::validate(QString& input, int&) const
+QValidator::State SpinEdit::validate(QString& input, int&) const
 {
     if (input.size() > kMaxDigits)
         return QValidator::Invalid;
@@ -47,13 +47,13 @@ QValidator::State TsSpinEdit::validate(QString& input, int&) const
     return input.isEmpty() ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
-void TsSpinEdit::stepBy(int steps)
+void SpinEdit::stepBy(int steps)
 {
     setValue(std::clamp(Value() + steps, minValue_, maxValue_));
     selectAll();
 }
 
-QAbstractSpinBox::StepEnabled TsSpinEdit::stepEnabled() const
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
 {
     StepEnabled enabled = StepNone;
     if (Value() < maxValue_)
@@ -63,7 +63,7 @@ QAbstractSpinBox::StepEnabled TsSpinEdit::stepEnabled() const
     return enabled;
 }
 
-void TsSpinEdit::focusOutEvent(QFocusEvent* event)
+void SpinEdit::focusOutEvent(QFocusEvent* event)
 {
     // The value as typed is taken before the spin box tidies its text away.
     const QString bounded = QString::number(std::clamp(Value(), minValue_, maxValue_));

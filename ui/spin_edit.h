@@ -8,12 +8,12 @@
 
 #include <QSpinBox>
 
-class TsSpinEdit : public QSpinBox {
+class SpinEdit : public QSpinBox {
     Q_OBJECT
     Q_PROPERTY(int minValue READ MinValue WRITE setMinValue)
     Q_PROPERTY(int maxValue READ MaxValue WRITE setMaxValue)
 public:
-    explicit TsSpinEdit(QWidget* parent = nullptr);
+    explicit SpinEdit(QWidget* parent = nullptr);
 
     int MinValue() const { return minValue_; }
     int MaxValue() const { return maxValue_; }

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-TsWebLabel::TsWebLabel(QWidget* parent) : QLabel(parent)
+WebLabel::WebLabel(QWidget* parent) : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -13,10 +13,13 @@ TsWebLabel::TsWebLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TsWebLabel::enterEvent(QEnterEvent* event)
+void WebLabel::enterEvent(QEnterEvent* event)
 {
-    // The hover font is the window's own, not underlined.
-    normalFont_ = font();
+    // The hover font is the window's own, not underlined. The normal font is
+    // kept only on the way in: after a second Enter without a Leave between,
+    // the hover font would otherwise stay as the normal one.
+    if (!hovering_)
+        normalFont_ = font();
     hovering_ = true;
     QFont hover = parentWidget() ? parentWidget()->font() : font();
     hover.setUnderline(false);
@@ -26,7 +29,7 @@ void TsWebLabel::enterEvent(QEnterEvent* event)
     QLabel::enterEvent(event);
 }
 
-void TsWebLabel::leaveEvent(QEvent* event)
+void WebLabel::leaveEvent(QEvent* event)
 {
     if (hovering_) {
         setFont(normalFont_);
@@ -37,14 +40,14 @@ void TsWebLabel::leaveEvent(QEvent* event)
     QLabel::leaveEvent(event);
 }
 
-void TsWebLabel::mouseReleaseEvent(QMouseEvent* event)
+void WebLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
-void TsWebLabel::keyPressEvent(QKeyEvent* event)
+void WebLabel::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -52,7 +55,7 @@ void TsWebLabel::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
             event->accept();
-            Activate();
+            activate();
             return;
         }
         break;

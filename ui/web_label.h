@@ -6,13 +6,13 @@
 #include <QFont>
 #include <QLabel>
 
-class TsWebLabel : public QLabel {
+class WebLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TsWebLabel(QWidget* parent = nullptr);
+    explicit WebLabel(QWidget* parent = nullptr);
 
     // Follows the link as a click does.
-    void Activate() { emit clicked(); }
+    void activate() { emit clicked(); }
 
 signals:
     void clicked();

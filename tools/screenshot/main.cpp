@@ -4,9 +4,9 @@
 // With FILTER the filter field gets that text; with ROW that row of the
 // result list is chosen, so its interpretation is on view. --about renders
 // the about window instead.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "about_window.h"
 #include "app/application.h"
+#include "main_window.h"
 #include "platform/session_bus.h"
 
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv)
@@ -23,21 +24,20 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::KeepToTheSessionBus(); // no D-Bus daemon of our own
-    lunavel::TApplication app(argc, argv);
+    lunavel::Application app(argc, argv);
     if (std::string(argv[1]) == "--about" && argc > 2) {
-        TForm2 about;
+        AboutWindow about;
         about.show();
         QCoreApplication::processEvents();
         return about.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
-    TForm1 form;
-    Form1 = &form;
+    MainWindow form;
     form.show();
     QCoreApplication::processEvents();
     if (argc > 2)
-        form.findChild<QLineEdit*>("sEdit1")->setText(QString::fromLocal8Bit(argv[2]));
+        form.findChild<QLineEdit*>("filterEdit")->setText(QString::fromLocal8Bit(argv[2]));
     if (argc > 3) {
-        auto* list = form.findChild<QListView*>("sListBox1");
+        auto* list = form.findChild<QListView*>("resultList");
         list->setCurrentIndex(list->model()->index(std::atoi(argv[3]), 0));
     }
     QCoreApplication::processEvents();

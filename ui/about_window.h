@@ -8,27 +8,25 @@
 #include <memory>
 
 namespace Ui {
-class TForm2;
+class AboutWindow;
 }
 
-class TForm2 final : public QDialog {
+class AboutWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
+    explicit AboutWindow(QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
     // Shows the window modally, centred on `owner`, until it is closed.
-    int ShowModal(QWidget* owner);
+    int showModal(QWidget* owner);
 
-    void sButton1Click();
-    void sWebLabel1Click();
+    void onOk();
+    void onOpenLink();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<Ui::TForm2> ui_;
+    std::unique_ptr<Ui::AboutWindow> ui_;
     bool linkPlaced_ = false;
 };
-
-extern TForm2* Form2;

@@ -1,18 +1,17 @@
-// Main window; see Unit1.h.
-#include "Unit1.h"
+// Main window; see main_window.h.
+#include "main_window.h"
 
-#include "Unit2.h"
+#include "about_window.h"
 #include "accessibility.h"
 #include "keyword_list_model.h"
-#include "skin_manager.h"
 #include "spin_edit.h"
 #include "text_codec.h"
 
 #include "generated_forms.h"
 
-#include "app/application.h"
 #include "app/exception_policy.h"
 #include "dreambook/day_notes.h"
+#include "lunavel/product.h"
 #include "platform/keyboard_layout.h"
 #include "platform/local_time.h"
 
@@ -31,8 +30,6 @@
 #include <QTextCursor>
 
 #include <algorithm>
-
-TForm1* Form1 = nullptr;
 
 namespace {
 constexpr int kClientWidth = 792;
@@ -57,7 +54,7 @@ int FieldLength(const dreambook::Dictionary& dictionary)
 } // namespace
 
 template <class Signal, class Sender>
-void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)())
+void MainWindow::bind(Sender* sender, Signal signal, void (MainWindow::*handler)())
 {
     connect(sender, signal, this, [this, handler] { lunavel::RunHandler([&] { (this->*handler)(); }); });
 }
@@ -68,74 +65,73 @@ constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::Wi
                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                    Qt::WindowCloseButtonHint;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::make_unique<Ui::TForm1>())
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::make_unique<Ui::MainWindow>())
 {
-    TsSkinManager::InstallFonts();
-    ui::InstallAccessibility();
-    sSkinManager1 = new TsSkinManager(this);
-    sSkinManager1->setObjectName(QStringLiteral("sSkinManager1"));
-    sSkinManager1->Apply(this);
     ui_->setupUi(this);
+    setWindowTitle(QStringLiteral(LUNAVEL_MAIN_CAPTION));
     ui_->clientArea->setFixedSize(kClientWidth, kClientHeight);
     // The captions size themselves to their text.
-    ui_->sLabel3->adjustSize();
-    ui_->sLabel4->adjustSize();
-    setFixedSize(kClientWidth, kClientHeight + ui_->MainMenu1->sizeHint().height());
+    ui_->searchCaption->adjustSize();
+    ui_->filterCaption->adjustSize();
+    setFixedSize(kClientWidth, kClientHeight + ui_->mainMenu->sizeHint().height());
 
     const dreambook::Dictionary& dictionary = dreambook::BuiltinDictionary();
+    search_ = std::make_unique<dreambook::FullTextSearch>(dictionary, dreambook::InterpretationCache,
+                                                          dreambook::CacheBuilt);
+    dreambook::CacheBuilt = false;
     master_ = new ui::KeywordListModel(dictionary, this);
     master_->AssignWholeMasterList();
     // The hidden list gets its items when it is first shown: until then a list
     // view would lay out every keyword for nothing.
-    ui_->sListBox2->installEventFilter(this);
+    ui_->masterList->installEventFilter(this);
     results_ = new ui::KeywordListModel(dictionary, this);
-    ui_->sListBox1->setModel(results_);
-    ui_->ProgressBar1->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
+    ui_->resultList->setModel(results_);
+    ui_->searchProgress->setMaximum(std::max(0, static_cast<int>(dictionary.masterList.size()) - 1));
     const int fieldLength = FieldLength(dictionary);
-    for (QLineEdit* field : {ui_->sEdit1, ui_->Edit2, ui_->Edit1})
+    for (QLineEdit* field : {ui_->filterEdit, ui_->loweredFilterEdit, ui_->searchEdit})
         field->setMaxLength(fieldLength);
 
-    statusPanel0_ = new QLabel(ui_->sStatusBar1);
-    statusPanel0_->setObjectName(QStringLiteral("sStatusBar1Panel0"));
-    ui_->sStatusBar1->addWidget(statusPanel0_, 1);
+    statusPanel_ = new QLabel(ui_->statusBar);
+    statusPanel_->setObjectName(QStringLiteral("statusPanel"));
+    ui_->statusBar->addWidget(statusPanel_, 1);
 
-    ui_->sMemo1->setTabStopDistance(kTabStopPixels);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(ui_->N2);
-    connect(ui_->sMemo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->exec(ui_->sMemo1->viewport()->mapToGlobal(pos)); });
+    ui_->interpretationView->setTabStopDistance(kTabStopPixels);
+    viewContextMenu_ = new QMenu(this);
+    viewContextMenu_->setObjectName(QStringLiteral("viewContextMenu"));
+    viewContextMenu_->addAction(ui_->copyAction);
+    connect(ui_->interpretationView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        viewContextMenu_->exec(ui_->interpretationView->viewport()->mapToGlobal(pos));
+    });
 
-    Bind(ui_->sEdit1, &QLineEdit::textChanged, &TForm1::sEdit1Change);
+    bind(ui_->filterEdit, &QLineEdit::textChanged, &MainWindow::onFilterEdited);
     // A keyword is shown when the selection changes (mouse, arrow keys,
     // type-ahead) and again on a click on the keyword already chosen.
-    Bind(ui_->sListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm1::sListBox1Click);
-    connect(ui_->sListBox1, &QAbstractItemView::pressed, this,
-            [this] { selectionBeforeClick_ = CurrentRow(); });
-    connect(ui_->sListBox1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    bind(ui_->resultList->selectionModel(), &QItemSelectionModel::selectionChanged,
+         &MainWindow::onResultChosen);
+    connect(ui_->resultList, &QAbstractItemView::pressed, this,
+            [this] { selectionBeforeClick_ = currentRow(); });
+    connect(ui_->resultList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.row() == selectionBeforeClick_)
-            lunavel::RunHandler([this] { sListBox1Click(); });
+            lunavel::RunHandler([this] { onResultChosen(); });
     });
-    Bind(ui_->sButton1, &QPushButton::clicked, &TForm1::sButton1Click);
-    Bind(ui_->sSpinEdit1, &TsSpinEdit::changed, &TForm1::sSpinEdit1Change);
-    Bind(ui_->N2, &QAction::triggered, &TForm1::N2Click);
-    Bind(ui_->N6, &QAction::triggered, &TForm1::N6Click);
-    Bind(ui_->N1, &QAction::triggered, &TForm1::N1Click);
+    bind(ui_->searchButton, &QPushButton::clicked, &MainWindow::onSearch);
+    bind(ui_->fontSizeSpin, &SpinEdit::changed, &MainWindow::onFontSizeChanged);
+    bind(ui_->copyAction, &QAction::triggered, &MainWindow::onCopy);
+    bind(ui_->aboutAction, &QAction::triggered, &MainWindow::onAbout);
+    bind(ui_->quitAction, &QAction::triggered, &MainWindow::onQuit);
     // F10 opens the menu from the keyboard, as Alt does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
-            [this] { ui_->MainMenu1->setActiveAction(ui_->N4->menuAction()); });
+            [this] { ui_->mainMenu->setActiveAction(ui_->programMenu->menuAction()); });
     // Clicks into the edits, Enter in the search field and Ctrl+C in the view.
-    for (QObject* o : {static_cast<QObject*>(ui_->sEdit1), static_cast<QObject*>(ui_->Edit1),
-                       static_cast<QObject*>(ui_->sMemo1), static_cast<QObject*>(ui_->sListBox1)})
+    for (QObject* o :
+         {static_cast<QObject*>(ui_->filterEdit), static_cast<QObject*>(ui_->searchEdit),
+          static_cast<QObject*>(ui_->interpretationView), static_cast<QObject*>(ui_->resultList)})
         o->installEventFilter(this);
 
-    search_ = std::make_unique<dreambook::FullTextSearch>(dictionary, dreambook::InterpretationCache,
-                                                          dreambook::CacheBuilt);
-    dreambook::CacheBuilt = false;
-    lunavel::RunHandler([this] { FormCreate(); });
+    lunavel::RunHandler([this] { onCreate(); });
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     if (search_)
         search_->Cancel();
@@ -143,7 +139,7 @@ TForm1::~TForm1()
 
 // --- Events -----------------------------------------------------------------
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (event->spontaneous() || shown_)
@@ -153,46 +149,46 @@ void TForm1::showEvent(QShowEvent* event)
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
-    lunavel::RunHandler([this] { FormShow(); });
+    lunavel::RunHandler([this] { onFirstShow(); });
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     search_->Cancel(); // a running search ends at its next yield
     QMainWindow::closeEvent(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui_->sListBox2 && event->type() == QEvent::Show && !ui_->sListBox2->model())
-        ui_->sListBox2->setModel(master_);
+    if (watched == ui_->masterList && event->type() == QEvent::Show && !ui_->masterList->model())
+        ui_->masterList->setModel(master_);
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui_->sEdit1)
-            lunavel::RunHandler([this] { sEdit1Click(); });
-        else if (watched == ui_->Edit1)
-            lunavel::RunHandler([this] { Edit1Click(); });
+        if (watched == ui_->filterEdit)
+            lunavel::RunHandler([this] { onFilterClicked(); });
+        else if (watched == ui_->searchEdit)
+            lunavel::RunHandler([this] { onSearchClicked(); });
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == ui_->Edit1) {
+        if (watched == ui_->searchEdit) {
             const char16_t ch = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                                     ? kEnter
                                     : (key->text().isEmpty() ? 0 : key->text().front().unicode());
             if (ch != 0)
-                lunavel::RunHandler([this, ch] { Edit1KeyPress(ch); });
+                lunavel::RunHandler([this, ch] { onSearchKeyPress(ch); });
             return false; // the key goes on to the edit
         }
-        if (watched == ui_->sListBox1 && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
-            key->modifiers() == Qt::NoModifier && !ui_->sListBox1->selectionModel()->hasSelection() &&
+        if (watched == ui_->resultList && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+            key->modifiers() == Qt::NoModifier && !ui_->resultList->selectionModel()->hasSelection() &&
             results_->rowCount() > 0) {
             // With nothing chosen yet, the first arrow key chooses the first keyword
             // (the list marks its first row as current when it gets the focus).
             const QModelIndex first = results_->index(0, 0);
-            ui_->sListBox1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+            ui_->resultList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
             return true;
         }
-        if (watched == ui_->sMemo1 && key->matches(QKeySequence::Copy)) {
-            lunavel::RunHandler([this] { N2Click(); });
+        if (watched == ui_->interpretationView && key->matches(QKeySequence::Copy)) {
+            lunavel::RunHandler([this] { onCopy(); });
             return true;
         }
     }
@@ -201,84 +197,84 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 // --- Handlers ---------------------------------------------------------------
 
-void TForm1::FormCreate()
+void MainWindow::onCreate()
 {
-    statusPanel0_->setText(ui::ToQString(dreambook::DayNote(platform::LocalDayOfMonth())));
+    statusPanel_->setText(ui::ToQString(dreambook::DayNote(platform::LocalDayOfMonth())));
 }
 
-void TForm1::FormShow()
+void MainWindow::onFirstShow()
 {
-    ui_->sLabel1->setText(StatusPanelText());
+    ui_->dayNoteLabel->setText(statusPanelText());
     // On screen the note keeps its Latin look-alike letters; read aloud it is Russian.
-    ui_->sLabel1->setAccessibleName(
-        ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(StatusPanelText()))));
-    statusPanel0_->setText(ui::ToQString(dreambook::Legend()));
-    RunFilterPass();
+    ui_->dayNoteLabel->setAccessibleName(
+        ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(statusPanelText()))));
+    statusPanel_->setText(ui::ToQString(dreambook::Legend()));
+    runFilterPass();
 }
 
-void TForm1::sEdit1Change()
+void MainWindow::onFilterEdited()
 {
-    RunFilterPass();
+    runFilterPass();
 }
 
-void TForm1::sEdit1Click()
+void MainWindow::onFilterClicked()
 {
     platform::ActivateRussianLayout();
-    RunFilterPass();
+    runFilterPass();
 }
 
-int TForm1::CurrentRow() const
+int MainWindow::currentRow() const
 {
-    const QModelIndexList selected = ui_->sListBox1->selectionModel()->selectedRows();
+    const QModelIndexList selected = ui_->resultList->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
-void TForm1::sListBox1Click()
+void MainWindow::onResultChosen()
 {
-    const int row = CurrentRow();
+    const int row = currentRow();
     if (row < 0)
         return; // nothing chosen: nothing to show
     const std::string keyword(results_->KeywordAt(row));
     dreambook::InterpretBuffer buffer;
     dreambook::InterpretDream(keyword.c_str(), buffer);
-    ui_->sMemo1->setPlainText(ui::ToQString(buffer));
-    ui_->sLabel2->setText(ui::ToQString(keyword));
-    ui_->sLabel2->adjustSize();
-    ui_->sMemo1->setAccessibleName(QStringLiteral("Толкование: ") + ui_->sLabel2->text());
+    ui_->interpretationView->setPlainText(ui::ToQString(buffer));
+    ui_->keywordLabel->setText(ui::ToQString(keyword));
+    ui_->keywordLabel->adjustSize();
+    ui_->interpretationView->setAccessibleName(QStringLiteral("Толкование: ") + ui_->keywordLabel->text());
     // Every interpretation starts at its first line.
-    ui_->sMemo1->moveCursor(QTextCursor::Start);
-    ui_->sMemo1->verticalScrollBar()->setValue(0);
+    ui_->interpretationView->moveCursor(QTextCursor::Start);
+    ui_->interpretationView->verticalScrollBar()->setValue(0);
 }
 
-void TForm1::sButton1Click()
+void MainWindow::onSearch()
 {
-    const auto showTheEnd = qScopeGuard([this] { ShowSearchState(); });
+    const auto showTheEnd = qScopeGuard([this] { showSearchState(); });
     search_->Run(*this);
 }
 
-void TForm1::Edit1KeyPress(char16_t key)
+void MainWindow::onSearchKeyPress(char16_t key)
 {
     if (key == kEnter)
-        sButton1Click();
+        onSearch();
 }
 
-void TForm1::Edit1Click()
+void MainWindow::onSearchClicked()
 {
     platform::ActivateRussianLayout();
 }
 
-void TForm1::sSpinEdit1Change()
+void MainWindow::onFontSizeChanged()
 {
-    QFont font = ui_->sMemo1->font();
+    QFont font = ui_->interpretationView->font();
     // A typed 0 cannot be a font size; the smallest one stands in until the
     // field is left and brings the value into range.
-    font.setPointSize(std::max(1, ui_->sSpinEdit1->Value()));
-    ui_->sMemo1->setFont(font);
+    font.setPointSize(std::max(1, ui_->fontSizeSpin->Value()));
+    ui_->interpretationView->setFont(font);
 }
 
-void TForm1::N2Click()
+void MainWindow::onCopy()
 {
-    const QTextCursor cursor = ui_->sMemo1->textCursor();
+    const QTextCursor cursor = ui_->interpretationView->textCursor();
     if (!cursor.hasSelection())
         return;
     // Exactly the characters shown: paragraph ends become LF again.
@@ -288,46 +284,46 @@ void TForm1::N2Click()
     QGuiApplication::clipboard()->setText(text);
 }
 
-void TForm1::N6Click()
+void MainWindow::onAbout()
 {
-    if (Form2)
-        Form2->ShowModal(this);
+    if (aboutWindow_)
+        aboutWindow_->showModal(this);
 }
 
-void TForm1::N1Click()
+void MainWindow::onQuit()
 {
     close();
 }
 
 // --- What the core sees -------------------------------------------------------
 
-void TForm1::RunFilterPass()
+void MainWindow::runFilterPass()
 {
     search_->ResultListRebuilt();
     dreambook::RunFilterPass(*this, dreambook::BuiltinDictionary());
 }
 
-QString TForm1::StatusPanelText() const
+QString MainWindow::statusPanelText() const
 {
-    return statusPanel0_->text();
+    return statusPanel_->text();
 }
 
-std::string TForm1::FilterText() const
+std::string MainWindow::FilterText() const
 {
-    return ui::FromQString(ui_->sEdit1->text());
+    return ui::FromQString(ui_->filterEdit->text());
 }
 
-void TForm1::SetLoweredFilter(const std::string& text)
+void MainWindow::SetLoweredFilter(const std::string& text)
 {
-    ui_->Edit2->setText(ui::ToQString(text));
+    ui_->loweredFilterEdit->setText(ui::ToQString(text));
 }
 
-std::string TForm1::LoweredFilter() const
+std::string MainWindow::LoweredFilter() const
 {
-    return ui::FromQString(ui_->Edit2->text());
+    return ui::FromQString(ui_->loweredFilterEdit->text());
 }
 
-void TForm1::AssignWholeMasterList()
+void MainWindow::AssignWholeMasterList()
 {
     pendingResults_.clear();
     if (!results_->IsWholeMasterList()) {
@@ -337,65 +333,66 @@ void TForm1::AssignWholeMasterList()
     // The list shows the whole master list already: assigning it again would
     // only clear the choice, so clear that without making the list lay out
     // every row again.
-    QItemSelectionModel* selection = ui_->sListBox1->selectionModel();
+    QItemSelectionModel* selection = ui_->resultList->selectionModel();
     if (selection->hasSelection() || selection->currentIndex().isValid()) {
         selection->reset();
-        ui_->sListBox1->viewport()->update();
+        ui_->resultList->viewport()->update();
     }
 }
 
-void TForm1::BeginResultUpdate()
+void MainWindow::BeginResultUpdate()
 {
     results_->BeginUpdate();
 }
 
-void TForm1::ClearResults()
+void MainWindow::ClearResults()
 {
     pendingResults_.clear(); // matches of a search whose list is being replaced
     results_->Clear();
 }
 
-void TForm1::AddResult(std::uint32_t masterPosition)
+void MainWindow::AddResult(std::uint32_t masterPosition)
 {
     results_->Append(masterPosition);
 }
 
-void TForm1::EndResultUpdate()
+void MainWindow::EndResultUpdate()
 {
     results_->EndUpdate();
 }
 
-std::string TForm1::SearchText() const
+std::string MainWindow::SearchText() const
 {
-    return ui::FromQString(ui_->Edit1->text());
+    return ui::FromQString(ui_->searchEdit->text());
 }
 
-void TForm1::AddResults(std::span<const std::uint32_t> masterPositions)
+void MainWindow::AddResults(std::span<const std::uint32_t> masterPositions)
 {
     pendingResults_.insert(pendingResults_.end(), masterPositions.begin(), masterPositions.end());
 }
 
-void TForm1::SetProgress(int position)
+void MainWindow::SetProgress(int position)
 {
     pendingProgress_ = position;
 }
 
-void TForm1::ShowSearchState()
+void MainWindow::showSearchState()
 {
     if (!pendingResults_.empty()) {
         results_->Append(pendingResults_);
         pendingResults_.clear();
     }
     if (pendingProgress_) {
-        ui_->ProgressBar1->setValue(*pendingProgress_);
+        ui_->searchProgress->setValue(*pendingProgress_);
         pendingProgress_.reset();
     }
     searchShown_.start();
 }
 
-void TForm1::ProcessMessages()
+void MainWindow::ProcessMessages()
 {
     if (!searchShown_.isValid() || searchShown_.elapsed() >= kFrameMilliseconds)
-        ShowSearchState();
-    lunavel::TApplication::ProcessMessages();
+        showSearchState();
+    // Lets the window repaint and handle pending input while the search runs.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

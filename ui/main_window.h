@@ -1,14 +1,16 @@
 // The main window: the keyword filter and its result list, the full-text
 // search, the day note, and the interpretation view. Its controls come from
-// Unit1.ui; its handlers drive the dictionary core through the FilterWindow
+// main_window.ui; its handlers drive the dictionary core through the FilterWindow
 // and SearchWindow interfaces, converting Windows-1251 text at this boundary.
 #pragma once
 
+#include "about_window.h"
 #include "dreambook/filter.h"
 #include "dreambook/search.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -16,37 +18,42 @@
 
 class QLabel;
 class QMenu;
-class TsSkinManager;
+
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
 namespace ui {
 class KeywordListModel;
 }
 
-class TForm1 final : public QMainWindow, private dreambook::FilterWindow, private dreambook::SearchWindow {
+class MainWindow final : public QMainWindow,
+                         private dreambook::FilterWindow,
+                         private dreambook::SearchWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Handlers, named after their control and event.
-    void FormCreate();
-    void FormShow();
-    void sEdit1Change();
-    void sEdit1Click();
-    void sListBox1Click();
-    void sButton1Click();
-    void Edit1KeyPress(char16_t key);
-    void Edit1Click();
-    void sSpinEdit1Change();
-    void N2Click();
-    void N6Click();
-    void N1Click();
+    // The about window that "О нас..." shows (owned by its Qt parent).
+    void setAboutWindow(AboutWindow* about) { aboutWindow_ = about; }
 
-    // The text of status panel 0.
-    QString StatusPanelText() const;
-    dreambook::FullTextSearch& Search() { return *search_; }
+    // Handlers: what the user did.
+    void onCreate();
+    void onFirstShow();
+    void onFilterEdited();
+    void onFilterClicked();
+    void onResultChosen();
+    void onSearch();
+    void onSearchKeyPress(char16_t key);
+    void onSearchClicked();
+    void onFontSizeChanged();
+    void onCopy();
+    void onAbout();
+    void onQuit();
+
+    // The text of the status bar's one panel.
+    QString statusPanelText() const;
+    dreambook::FullTextSearch& search() { return *search_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,17 +76,18 @@ private:
     void SetProgress(int position) override;
     void ProcessMessages() override;
 
-    void RunFilterPass();
+    void runFilterPass();
     // Puts the search's matches and progress gathered since the last time on
     // the screen.
-    void ShowSearchState();
-    int CurrentRow() const; // the selected row of the result list, or -1
-    template <class Signal, class Sender> void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
+    void showSearchState();
+    int currentRow() const; // the selected row of the result list, or -1
+    template <class Signal, class Sender>
+    void bind(Sender* sender, Signal signal, void (MainWindow::*handler)());
 
-    std::unique_ptr<Ui::TForm1> ui_;
-    TsSkinManager* sSkinManager1 = nullptr;
-    QLabel* statusPanel0_ = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    std::unique_ptr<Ui::MainWindow> ui_;
+    QPointer<AboutWindow> aboutWindow_;
+    QLabel* statusPanel_ = nullptr;
+    QMenu* viewContextMenu_ = nullptr;
     ui::KeywordListModel* results_ = nullptr;
     ui::KeywordListModel* master_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
@@ -92,6 +100,3 @@ private:
     std::optional<int> pendingProgress_;
     QElapsedTimer searchShown_;
 };
-
-// The main window of the running program.
-extern TForm1* Form1;
