@@ -224,6 +224,16 @@ private slots:
         QTest::mouseMove(w.about, QPoint(2, w.about->height() - 2));
         QTRY_VERIFY(link->font().underline());
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x1d5fb4));
+        // Enter can come twice without a Leave between (a window raised under
+        // the pointer): the link still gets its own font back on leaving.
+        for (int i = 0; i < 2; ++i) {
+            QEnterEvent enter(QPointF(10, 5), QPointF(10, 5), link->mapToGlobal(QPointF(10, 5)));
+            QApplication::sendEvent(link, &enter);
+        }
+        QVERIFY(!link->font().underline());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        QCOMPARE(link->font(), normal);
 
         const auto band = [link] {
             QWidget* window = link->window();
