@@ -26,6 +26,16 @@ folders=(home config cache data state runtime)
 for f in "${folders[@]}"; do mkdir -m 700 "$root/$f"; done
 user_env=(HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache"
           XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime")
+# Every process started for the program inherits this home: that is how the
+# test tells its own processes from those of other users and jobs.
+marker="HOME=$root/home"
+ours() {
+    local p
+    for p in $(pgrep -x "$1" || true); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "$marker" && echo "$p"
+    done
+    return 0
+}
 
 # Starts the program (extra `env` arguments first) and waits for its window.
 start() {
@@ -104,21 +114,19 @@ stop
 check_empty "with a session bus"
 
 # 2. No session bus at all: nothing of D-Bus may be started.
-before=$(pgrep -x dbus-launch || true)
 start -u DBUS_SESSION_BUS_ADDRESS
 click 208 34
 type_text "$prefix"
 stop
 # dbus-launch forks a watcher that outlives it: look a few times, and end
-# whatever was started for the program, so that even a failure leaves nothing.
+# whatever was started for the program (and only that), so that even a
+# failure leaves nothing.
 started=
 for _ in 1 2 3 4; do
     sleep 0.5
-    for launcher in $(pgrep -x dbus-launch || true); do
-        if ! grep -qx "$launcher" <<<"$before"; then
-            started=yes
-            kill $(pgrep -P "$launcher") "$launcher" 2>/dev/null || true
-        fi
+    for p in $(ours dbus-launch) $(ours dbus-daemon); do
+        started=yes
+        kill "$p" 2>/dev/null || true
     done
 done
 [ -z "$started" ] || fail "a D-Bus daemon (dbus-launch) was started for the program"
