@@ -13,6 +13,7 @@ class QWidget;
 namespace lunavel {
 
 class AfterFirstPaint final : public QObject {
+    Q_OBJECT
 public:
     // Owned by the window; deleted once the function has run.
     static void Run(QWidget* window, std::function<void()> work);

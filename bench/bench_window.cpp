@@ -181,6 +181,7 @@ long StatusKiB(const QByteArray& field)
 }
 
 class FirstPaint : public QObject {
+    Q_OBJECT
 public:
     bool painted = false;
     bool eventFilter(QObject*, QEvent* e) override
@@ -357,3 +358,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+#include "bench_window.moc"

@@ -82,6 +82,10 @@ public:
     using Lookup = std::function<std::string_view(std::uint32_t masterPosition)>;
 
     FullTextSearch(const Dictionary& dictionary, LoweredTexts& cache, bool& cacheBuilt);
+    // The default lookup reads through this object: a copy would read
+    // through the original.
+    FullTextSearch(const FullTextSearch&) = delete;
+    FullTextSearch& operator=(const FullTextSearch&) = delete;
 
     // Runs a search, or, while one runs, makes this the next one to run.
     // Throws EAbort (after clearing the list) for an empty query.

@@ -68,6 +68,7 @@ inline QStringList MasterList()
 // during a pass waits for the next), so inside a long task that yields, once
 // per yield. The argument counts the passes from 0.
 class EachPass final : public QObject {
+    Q_OBJECT
 public:
     explicit EachPass(std::function<void(int)> onPass) : onPass_(std::move(onPass)) { Post(); }
     ~EachPass() override { QCoreApplication::removePostedEvents(this, Type()); }

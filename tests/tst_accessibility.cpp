@@ -207,7 +207,7 @@ private slots:
             QWidget* link = w.about->findChild<QWidget*>("webLink");
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(link);
             QCOMPARE(i->role(), QAccessible::Link);
-            QCOMPARE(i->text(QAccessible::Name), static_cast<QLabel*>(link)->text());
+            QCOMPARE(i->text(QAccessible::Name), qobject_cast<QLabel*>(link)->text());
             QVERIFY(i->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             // Tab cycles between the link and OK.
             for (int tab = 0; tab < 2 && FocusName() != "webLink"; ++tab)

@@ -70,12 +70,10 @@ struct Window {
     QProgressBar* progress = form->findChild<QProgressBar*>("searchProgress");
     int lookups = 0;
 
-    explicit Window(bool fresh = true)
+    Window()
     {
-        if (fresh) {
-            dreambook::InterpretationCache.clear();
-            dreambook::CacheBuilt = false;
-        }
+        dreambook::InterpretationCache.clear();
+        dreambook::CacheBuilt = false;
         const auto& d = dreambook::BuiltinDictionary();
         form->search().SetLookup([this, &d](std::uint32_t position) {
             ++lookups;
@@ -93,7 +91,7 @@ struct Window {
     }
 };
 
-// A word that is in many interpretations, found from the texts themselves.
+// A word that is in many interpretations.
 QString CommonWord()
 {
     return QStringLiteral("сон");

@@ -22,6 +22,7 @@
 
 namespace {
 class ScrollBar final : public QScrollBar {
+    Q_OBJECT
 public:
     ScrollBar(Qt::Orientation orientation, QSize size, int value, bool enabled) : QScrollBar(orientation)
     {

@@ -70,7 +70,7 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction())
-            static_cast<WebLabel*>(widget())->activate();
+            qobject_cast<WebLabel*>(widget())->activate();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -82,7 +82,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (!w)
         return nullptr;
     if (className == QLatin1String("WebLabel"))
-        return new LinkInterface(static_cast<WebLabel*>(w));
+        return new LinkInterface(qobject_cast<WebLabel*>(w));
     if (className != QLatin1String("QWidget") && className != QLatin1String("QFrame"))
         return nullptr;
     for (QObject* o : w->children()) {

@@ -19,8 +19,9 @@ inline QString ToQString(std::string_view cp1251Text)
 // A character Windows-1251 cannot hold becomes a byte no text contains.
 inline std::string FromQString(const QString& text)
 {
-    return dreambook::cp1251::FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                            static_cast<std::size_t>(text.size())));
+    const QStringView view(text);
+    return dreambook::cp1251::FromUtf16(
+        std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
 }
 
 } // namespace ui
