@@ -7,6 +7,7 @@
 #include <windows.h>
 #elif defined(LUNAVEL_HAVE_X11)
 #include <X11/XKBlib.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #endif
