@@ -419,6 +419,14 @@ private slots:
         QVERIFY2(fault.isEmpty() || r.output.contains(fault), qPrintable(r.output));
         QVERIFY2(r.output.contains(figure), qPrintable(r.output));
     }
+    void showsQueriesOfTheLettersAsked()
+    {
+        const QByteArray queries = "Звездочка\nЛунатик\n";
+        const Run z = Check(CleanSource(), {"--queries", "q.txt", "--only", "з"}, queries);
+        QCOMPARE(z.exitCode, 1);
+        QVERIFY2(z.output.contains("«Звездочка»") && !z.output.contains("«Лунатик»"), qPrintable(z.output));
+        QCOMPARE(Check(CleanSource(), {"--queries", "q.txt", "--only", "м"}, queries).exitCode, 0);
+    }
     void refusesAQueryListItCannotRead()
     {
         const Run invalid = Check(CleanSource(), {"--queries", "q.txt"}, "луна\n\xff\n");

@@ -205,13 +205,15 @@ private:
     // One symbol under «X (Y)» and «Y X»: two full texts where one serves.
     void CheckHeadwordPairs()
     {
+        // Bare keywords of full entries; a numbered one pairs through its bare one.
+        const auto headword = [&](std::size_t i) { return info_[i].number == 1 && !info_[i].reference; };
         std::unordered_map<std::string, std::size_t> headwords;
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (info_[i].number == 1 && !info_[i].reference)
+            if (headword(i))
                 headwords.emplace(entries_[i].keyword, i);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const std::string& keyword = entries_[i].keyword;
-            if (info_[i].number != 1 || info_[i].reference)
+            if (!headword(i))
                 continue;
             const std::size_t open = keyword.find(" (");
             if (open == std::string::npos || open == 0 || !keyword.ends_with(')'))

@@ -51,7 +51,8 @@ int Run(const Options& options, const std::string& letters)
     dictcheck::CheckedOutput out;
     std::size_t shown = 0;
     const auto involves = [&](const dictc::SourceEntry* e) {
-        return letters.find(e->keyword[0]) != std::string::npos;
+        // Lowered, for a typed query written with a capital.
+        return letters.find(dreambook::cp1251::LowerChar(e->keyword[0])) != std::string::npos;
     };
     for (const auto& f : result.faults) {
         if (!letters.empty() && !involves(f.entry) &&
