@@ -2,12 +2,13 @@
 #include "content_check.h"
 
 #include "file_io.h"
+#include "templates.h"
+#include "text.h"
 
 #include "dreambook/cp1251.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,114 +29,6 @@ constexpr std::size_t kMinSharedSentence = 40; // characters
 constexpr std::size_t kRunWords = 6;
 constexpr std::size_t kTemplateWords = 8;
 
-// A UTF-8 literal in Windows-1251.
-std::string W(std::string_view utf8)
-{
-    return *FromUtf8(utf8);
-}
-
-bool IsLetter(unsigned char b)
-{
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0xC0 || b == 0xA8 || b == 0xB8;
-}
-bool IsWordByte(unsigned char b)
-{
-    return IsLetter(b) || (b >= '0' && b <= '9');
-}
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Sentences of one line: split after . ! ? or … followed by white space.
-std::vector<std::string_view> Sentences(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    line = Trim(line);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const char c = line[i];
-        if ((c == '.' || c == '!' || c == '?' || c == '\x85') && IsBlank(line[i + 1])) {
-            out.push_back(Trim(line.substr(start, i + 1 - start)));
-            start = i + 1;
-        }
-    }
-    if (start < line.size())
-        out.push_back(Trim(line.substr(start)));
-    std::erase_if(out, [](std::string_view s) { return s.empty(); });
-    return out;
-}
-
-// Lower-cased, white space folded to single spaces.
-std::string Normalized(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    bool space = false;
-    for (const char c : s) {
-        if (IsBlank(c) || c == '\n') {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out += ' ';
-        space = false;
-        out += dreambook::cp1251::LowerChar(c);
-    }
-    return out;
-}
-
-// Appends the words of lower-cased text to `out`: runs of letters and digits,
-// joined by inner hyphens.
-void AppendWords(std::string_view lowered, std::vector<std::string_view>& out)
-{
-    std::size_t i = 0;
-    while (i < lowered.size()) {
-        if (!IsWordByte(static_cast<unsigned char>(lowered[i]))) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        for (;;) {
-            while (i < lowered.size() && IsWordByte(static_cast<unsigned char>(lowered[i])))
-                ++i;
-            if (i + 1 < lowered.size() && lowered[i] == '-' &&
-                IsWordByte(static_cast<unsigned char>(lowered[i + 1])))
-                ++i;
-            else
-                break;
-        }
-        out.push_back(lowered.substr(start, i - start));
-    }
-}
-
-std::vector<std::string_view> Words(std::string_view lowered)
-{
-    std::vector<std::string_view> out;
-    AppendWords(lowered, out);
-    return out;
-}
-
-std::string Joined(const std::vector<std::string_view>& words, std::size_t from, std::size_t to)
-{
-    std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-        if (i > from)
-            out += ' ';
-        out += words[i];
-    }
-    return out;
-}
-
 // Word ids, so that runs and sentences compare as integers.
 class Vocabulary {
 public:
@@ -143,8 +36,11 @@ public:
     {
         if (const auto it = ids_.find(word); it != ids_.end())
             return it->second;
-        return ids_.emplace(std::string(word), static_cast<std::uint32_t>(ids_.size())).first->second;
+        const auto it = ids_.emplace(std::string(word), static_cast<std::uint32_t>(ids_.size())).first;
+        words_.push_back(it->first);
+        return it->second;
     }
+    std::string_view Word(std::uint32_t id) const { return words_[id]; }
     std::vector<std::uint32_t> Ids(const std::vector<std::string_view>& words)
     {
         std::vector<std::uint32_t> out;
@@ -160,6 +56,7 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+    std::vector<std::string_view> words_; // keys of ids_, which stay in place
 };
 
 // The longest stretch of consecutive numbers in an ascending list: its first
@@ -189,42 +86,11 @@ struct SeqHash {
     }
 };
 
-struct Info {
-    std::string symbol; // the keyword without its number
-    int number = 1;     // 1 for a bare keyword
-    std::optional<std::string> reference;
-    std::size_t bytes = 0;
-};
-
-Info Describe(const SourceEntry& e)
-{
-    Info info;
-    std::size_t i = e.keyword.size();
-    while (i > 0 && e.keyword[i - 1] >= '0' && e.keyword[i - 1] <= '9')
-        --i;
-    info.symbol = e.keyword.substr(0, i);
-    if (i < e.keyword.size() && i > 0)
-        info.number = std::stoi(e.keyword.substr(i).substr(0, 6));
-    else
-        info.symbol = e.keyword;
-    static const std::string head = W("Смотрите «");
-    static const std::string tail = W("». \n");
-    if (e.lines.size() == 1) {
-        const std::string& l = e.lines[0];
-        if (l.size() > head.size() + tail.size() && l.starts_with(head) && l.ends_with(tail)) {
-            std::string target = l.substr(head.size(), l.size() - head.size() - tail.size());
-            if (target.find('\xAB') == std::string::npos && target.find('\xBB') == std::string::npos)
-                info.reference = std::move(target);
-        }
-    }
-    for (const auto& l : e.lines)
-        info.bytes += l.size();
-    return info;
-}
-
 class Checker {
 public:
-    Checker(const std::vector<SourceEntry>& entries, const Lists& lists) : entries_(entries), lists_(lists)
+    Checker(const std::vector<SourceEntry>& entries, const Lists& lists,
+            const std::vector<SourceEntry>* queries)
+        : entries_(entries), lists_(lists), queries_(queries)
     {
         info_.reserve(entries.size());
         for (const auto& e : entries)
@@ -241,8 +107,13 @@ public:
     {
         CheckForm();
         CheckNumbersAndReferences();
+        CheckHeadwordPairs();
+        CheckListItems();
         CheckAuthorities();
         CheckSharedText();
+        CheckVoices(entries_, info_, result_.voices, result_.faults);
+        if (queries_)
+            CheckTypedQueries(entries_, *queries_, result_.queries, result_.faults);
         Figures();
         return std::move(result_);
     }
@@ -250,13 +121,12 @@ public:
 private:
     void Add(std::size_t e, std::string message, std::optional<std::size_t> other = {})
     {
-        result_.faults.push_back({&entries_[e], other ? &entries_[*other] : nullptr, std::move(message)});
+        Fault f{&entries_[e], {}, std::move(message)};
+        if (other)
+            f.others.push_back(&entries_[*other]);
+        result_.faults.push_back(std::move(f));
     }
-    std::string Kw(std::size_t e) const { return "«" + ToUtf8(entries_[e].keyword) + "»"; }
-    std::string Place(std::size_t e) const
-    {
-        return entries_[e].file + ":" + std::to_string(entries_[e].line) + " " + Kw(e);
-    }
+    std::string Place(std::size_t e) const { return dictcheck::Place(entries_[e]); }
 
     void CheckForm()
     {
@@ -294,7 +164,7 @@ private:
             numbers[info_[i].symbol].insert(info_[i].number);
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Info& in = info_[i];
+            const EntryInfo& in = info_[i];
             if (in.number > 1) {
                 if (!byKeyword.contains(in.symbol))
                     Add(i, "a further source without its bare keyword «" + ToUtf8(in.symbol) + "»");
@@ -318,11 +188,71 @@ private:
                     Add(i, "refers to itself");
                 else if (info_[target->second].reference)
                     Add(i, "refers to «" + ToUtf8(*in.reference) + "», which is itself a reference");
+                else if (in.reference->starts_with(entries_[i].keyword))
+                    Add(i,
+                        "refers to «" + ToUtf8(*in.reference) +
+                            "», which begins with this keyword: the filter shows both anyway",
+                        target->second);
             } else if (!entries_[i].lines.empty()) {
                 static const std::string see = W("Смотрите"), seeShort = W("См.");
                 const std::string_view first = Trim(entries_[i].lines[0]);
                 if (first.starts_with(see) || first.starts_with(seeShort))
                     Add(i, "a reference is the one line «Смотрите «keyword». » with a space at the end");
+            }
+        }
+    }
+
+    // One symbol under «X (Y)» and «Y X»: two full texts where one serves.
+    void CheckHeadwordPairs()
+    {
+        // Bare keywords of full entries; a numbered one pairs through its bare one.
+        const auto headword = [&](std::size_t i) { return info_[i].number == 1 && !info_[i].reference; };
+        std::unordered_map<std::string, std::size_t> headwords;
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (headword(i))
+                headwords.emplace(entries_[i].keyword, i);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const std::string& keyword = entries_[i].keyword;
+            if (!headword(i))
+                continue;
+            const std::size_t open = keyword.find(" (");
+            if (open == std::string::npos || open == 0 || !keyword.ends_with(')'))
+                continue;
+            const std::string inner = keyword.substr(open + 2, keyword.size() - open - 3);
+            if (inner.empty())
+                continue;
+            if (const auto other = headwords.find(inner + " " + keyword.substr(0, open));
+                other != headwords.end())
+                Add(i,
+                    "one symbol under two headwords, with " + Place(other->second) +
+                        ": one text, and a reference from the other form where people type it",
+                    other->second);
+        }
+    }
+
+    // A list item given twice in one entry: two items whose first four words
+    // are the same, whatever the case and the punctuation.
+    void CheckListItems()
+    {
+        static const std::string item(13, ' ');
+        constexpr std::size_t kItemWords = 4;
+        std::map<std::string, std::size_t> seen;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            seen.clear();
+            const auto& lines = entries_[i].lines;
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                if (!lines[n].starts_with(item) || lines[n].size() <= item.size() ||
+                    IsBlank(lines[n][item.size()]))
+                    continue;
+                const std::string lowered = Lower(lines[n]);
+                const auto words = Words(lowered);
+                if (words.empty())
+                    continue;
+                const std::string opening = Joined(words, 0, std::min(words.size(), kItemWords));
+                const auto [at, inserted] = seen.emplace(opening, n);
+                if (!inserted)
+                    Add(i, "line " + std::to_string(n + 1) + " repeats the list item of line " +
+                               std::to_string(at->second + 1) + " («" + ToUtf8(opening) + " …»)");
             }
         }
     }
@@ -384,15 +314,9 @@ private:
         using Gram = std::array<std::uint32_t, kRunWords>;
         std::unordered_map<std::string, std::size_t> sentences;
         std::unordered_map<Gram, std::size_t, SeqHash> runs;
-        // A sentence of n words that differs from another only inside two
-        // neighbouring words keeps its first or its last (n - 2) / 2 words.
-        struct Stored {
-            std::size_t entry;
-            std::vector<std::uint32_t> ids;
-        };
-        std::deque<Stored> stored;
-        std::unordered_map<std::uint64_t, std::vector<const Stored*>> buckets;
-        std::set<std::pair<std::size_t, std::size_t>> sharedSentence, sharedRun, templated;
+        TemplateFinder templates;
+        std::unordered_map<std::string_view, std::uint32_t> symbols;
+        std::set<std::pair<std::size_t, std::size_t>> sharedSentence, sharedRun;
         std::string lowered;
         std::vector<std::string_view> lineWords;
         std::vector<std::size_t> sentenceEnds; // in words
@@ -402,6 +326,9 @@ private:
         for (std::size_t e = 0; e < entries_.size(); ++e) {
             if (info_[e].reference)
                 continue;
+            const std::uint32_t symbol =
+                symbols.try_emplace(info_[e].symbol, static_cast<std::uint32_t>(symbols.size()))
+                    .first->second;
             for (const auto& line : entries_[e].lines) {
                 lowered.resize(line.size());
                 dreambook::cp1251::LowerCopy(line.data(), line.size(), lowered.data());
@@ -423,10 +350,8 @@ private:
                 std::size_t from = 0;
                 for (const std::size_t to : sentenceEnds) {
                     if (to - from >= kTemplateWords)
-                        CheckTemplate(
-                            e, std::span(ids).subspan(from, to - from),
-                            [&, from, to] { return Joined(lineWords, from, to); }, stored, buckets,
-                            templated);
+                        templates.Add(static_cast<std::uint32_t>(e), symbol,
+                                      std::span(ids).subspan(from, to - from));
                     from = to;
                 }
                 if (lineWords.size() < kRunWords)
@@ -452,39 +377,44 @@ private:
                 }
             }
         }
+        ReportTemplates(templates);
     }
 
-    // Files a sentence of eight or more words under its first and its last
-    // (n - 2) / 2 words, and reports any sentence of another symbol filed with
-    // it that differs only inside two neighbouring words.
-    template <class Stored, class Buckets, class Text>
-    void CheckTemplate(std::size_t e, std::span<const std::uint32_t> words, const Text& text,
-                       std::deque<Stored>& stored, Buckets& buckets,
-                       std::set<std::pair<std::size_t, std::size_t>>& templated)
+    // One fault for each family of template sentences, at its first copy:
+    // the first entry of another symbol than the family's first entry.
+    void ReportTemplates(const TemplateFinder& templates)
     {
-        const std::size_t n = words.size();
-        const std::size_t m = (n - 2) / 2;
-        stored.push_back({e, std::vector<std::uint32_t>(words.begin(), words.end())});
-        const Stored& self = stored.back();
-        for (std::uint64_t side = 0; side < 2; ++side) {
-            const auto part = side == 0 ? words.first(m) : words.last(m);
-            const std::uint64_t key = SeqHash{}(part) ^ (n << 1 | side) * 0x9E3779B97F4A7C15ull;
-            auto& bucket = buckets[key];
-            for (const Stored* other : bucket) {
-                if (other->entry == e || other->ids.size() != n ||
-                    info_[other->entry].symbol == info_[e].symbol)
+        constexpr std::size_t kNamed = 3; // other entries named in the message
+        for (const auto& family : templates.Families()) {
+            const auto& members = family.entries;
+            const auto copy = std::find_if(members.begin(), members.end(), [&](std::uint32_t e) {
+                return info_[e].symbol != info_[members.front()].symbol;
+            });
+            Fault f{&entries_[*copy], {}, {}};
+            std::string named;
+            for (const std::uint32_t e : members) {
+                if (e == *copy)
                     continue;
-                std::size_t first = n, last = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    if (self.ids[i] != other->ids[i]) {
-                        first = std::min(first, i);
-                        last = i;
-                    }
-                }
-                if (first < n && last - first <= 1)
-                    Report(templated, e, other->entry, "a template sentence (a word or two swapped)", text());
+                if (f.others.size() < kNamed)
+                    named += (f.others.empty() ? "" : ", ") + Place(e);
+                f.others.push_back(&entries_[e]);
             }
-            bucket.push_back(&self);
+            if (f.others.size() > kNamed)
+                named += " and " + std::to_string(f.others.size() - kNamed) + " more";
+            // The frame, with «…» for the words that change.
+            std::string frame;
+            for (std::size_t i = 0; i < family.words.size(); ++i) {
+                const bool first = i == family.gap && family.firstVaries;
+                const bool second = i == family.gap + 1 && family.secondVaries;
+                if (second && family.firstVaries)
+                    continue; // one «…» for two changing words
+                if (i > 0)
+                    frame += ' ';
+                frame += first || second ? std::string_view("\x85") : vocabulary_.Word(family.words[i]);
+            }
+            f.message = "a template sentence (a word or two swapped) with " + named + " (" +
+                        std::to_string(members.size()) + " entries): «" + ToUtf8(frame) + "»";
+            result_.faults.push_back(std::move(f));
         }
     }
 
@@ -572,7 +502,8 @@ private:
 
     const std::vector<SourceEntry>& entries_;
     const Lists& lists_;
-    std::vector<Info> info_;
+    const std::vector<SourceEntry>* queries_;
+    std::vector<EntryInfo> info_;
     Vocabulary vocabulary_;
     std::vector<std::vector<std::uint32_t>> phrases_;
     Result result_;
@@ -602,15 +533,10 @@ std::vector<std::string> ReadList(const std::string& path)
     return items;
 }
 
-Result Check(const std::vector<SourceEntry>& entries, const Lists& lists)
+Result Check(const std::vector<SourceEntry>& entries, const Lists& lists,
+             const std::vector<SourceEntry>* queries)
 {
-    return Checker(entries, lists).Run();
-}
-
-std::string Describe(const Fault& fault)
-{
-    return fault.entry->file + ":" + std::to_string(fault.entry->line) + ": «" +
-           ToUtf8(fault.entry->keyword) + "»: " + fault.message;
+    return Checker(entries, lists, queries).Run();
 }
 
 void WriteReport(std::ostream& out, const Result& result)
@@ -645,6 +571,10 @@ void WriteReport(std::ostream& out, const Result& result)
     const std::size_t all = result.total.entries + result.total.references;
     if (result.total.references * 20 > all)
         out << "! references are more than 5% of all entries\n";
+    WriteVoiceReport(out, result.voices);
+    if (result.queries.checked)
+        out << "typed queries: " << result.queries.queries << ", " << result.queries.hits << " show a keyword"
+            << (result.queries.hits < result.queries.queries ? "!" : "") << "\n";
 }
 
 } // namespace dictcheck

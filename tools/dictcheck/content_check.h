@@ -1,14 +1,19 @@
 // The dictionary content check: faults between entries that the compiler cannot
 // see (shared sentences, shared runs of words, template sentences with a word
-// swapped, numbered keywords without their bare one, references to nothing,
-// named authorities, the text form), and figures per initial letter that say
-// how the texts read (the omen frame, the openings of the numbered voices).
+// swapped, numbered keywords without their bare one, references to nothing or
+// to a keyword their own name begins, one symbol under «X (Y)» and «Y X», a
+// list item twice in an entry, named authorities, the text form, the limits of
+// the voices, typed queries that show nothing), and figures per initial letter
+// and per voice that say how the texts read.
 //
 // Entries come from the compiler's source reader (Windows-1251); the check
 // works on those bytes and gives its messages in UTF-8.
 #pragma once
 
+#include "fault.h"
 #include "source_reader.h"
+#include "typed_queries.h"
+#include "voices.h"
 
 #include <array>
 #include <cstddef>
@@ -31,12 +36,6 @@ struct Lists {
 // reason. Throws dictc::SourceError naming file and line.
 std::vector<std::string> ReadList(const std::string& path);
 
-struct Fault {
-    const dictc::SourceEntry* entry = nullptr; // where it is reported
-    const dictc::SourceEntry* other = nullptr; // the second entry of a pair, if any
-    std::string message;                       // UTF-8
-};
-
 struct LetterFigures {
     std::size_t entries = 0, references = 0, bytes = 0;
     std::size_t sentences = 0, framed = 0; // sentences in the «— к …» frame
@@ -51,14 +50,16 @@ struct Result {
     std::vector<Fault> faults;
     std::array<LetterFigures, 256> letters{}; // by first byte of the keyword
     LetterFigures total;
+    Voices voices;
+    QueryFigures queries;
 };
 
-Result Check(const std::vector<dictc::SourceEntry>& entries, const Lists& lists);
+// `queries` (from ReadTypedQueries) may be null: no typed-query list.
+Result Check(const std::vector<dictc::SourceEntry>& entries, const Lists& lists,
+             const std::vector<dictc::SourceEntry>* queries = nullptr);
 
-// "file:line: «keyword»: message" (UTF-8).
-std::string Describe(const Fault& fault);
 // The table of figures, one row a letter, with «!» where a figure is over the
-// bar the dictionary keeps.
+// bar the dictionary keeps; then the figures per voice and of the typed queries.
 void WriteReport(std::ostream& out, const Result& result);
 
 } // namespace dictcheck
