@@ -569,8 +569,8 @@ void WriteReport(std::ostream& out, const Result& result)
     }
     row("всего", result.total);
     const std::size_t all = result.total.entries + result.total.references;
-    if (result.total.references * 20 > all)
-        out << "! references are more than 5% of all entries\n";
+    if (result.total.references * 10 > all)
+        out << "! references are more than 10% of all entries\n";
     WriteVoiceReport(out, result.voices);
     if (result.queries.checked)
         out << "typed queries: " << result.queries.queries << ", " << result.queries.hits << " show a keyword"
