@@ -13,7 +13,7 @@ using namespace dreambook;
 
 namespace {
 
-// What the lookup did before the index: walk the table in order.
+// The plain lookup: walk the table in order.
 char* InterpretByScan(const char* key, InterpretBuffer& out)
 {
     std::memset(out, 0, kInterpretBufferSize);

@@ -44,7 +44,6 @@ namespace {
 using bench::Median;
 using bench::NullWindow;
 
-std::string g_self;
 
 // --- Start-up in fresh processes --------------------------------------------
 
@@ -221,7 +220,7 @@ int Child(const std::string& mode, int argc, char** argv)
 QByteArray RunChild(const char* mode)
 {
     QProcess p;
-    p.start(QString::fromStdString(g_self), {QStringLiteral("--child"), QString::fromLatin1(mode)});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(mode)});
     p.waitForFinished(-1);
     return p.readAllStandardOutput().trimmed();
 }
@@ -350,7 +349,6 @@ int main(int argc, char** argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     if (argc == 3 && std::string(argv[1]) == "--child")
         return Child(argv[2], argc, argv);
-    g_self = argv[0];
     lunavel::Application app(argc, argv);
     Register();
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,6 @@
 // The note for each day of the month and the status-bar legend. The notes are
-// written, as they always were, with Latin look-alike letters (C a c e o p x y)
-// in place of the Cyrillic ones; that spelling is kept byte for byte. The
+// written with Latin look-alike letters (C a c e o p x y) in place of the
+// Cyrillic ones, and that spelling is kept byte for byte. The
 // strings are UTF-8 here and Windows-1251 for the program.
 #include "day_notes.h"
 

@@ -5,7 +5,7 @@
 // files and every installed font, the largest part of start-up) fontconfig gets
 // one made of the folders of these fonts, with Debian's rendering defaults and
 // the user's own font settings still read. If any of the families is missing,
-// nothing changes and the desktop's configuration is used as always.
+// nothing changes and the desktop's configuration is used.
 // Elsewhere this does nothing.
 #pragma once
 

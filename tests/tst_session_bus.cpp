@@ -18,11 +18,13 @@ namespace {
 // A listening UNIX socket at `path`, closed (the file stays) when the test ends.
 bool MakeSocket(const QString& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray p = QFile::encodeName(path);
-    if (fd < 0 || static_cast<std::size_t>(p.size()) >= sizeof address.sun_path)
+    if (static_cast<std::size_t>(p.size()) >= sizeof address.sun_path)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
         return false;
     std::memcpy(address.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
     const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;

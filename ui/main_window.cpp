@@ -35,7 +35,7 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 546;
 constexpr char16_t kEnter = 13;
-// A TAB in the view advances to the next half inch, as in the old rich-edit view.
+// A TAB in the view advances to the next half inch.
 constexpr qreal kTabStopPixels = 48;
 // How often a running search shows what it has found: once a frame.
 constexpr qint64 kFrameMilliseconds = 16;
