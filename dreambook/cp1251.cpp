@@ -83,7 +83,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 } // namespace
 
-const std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
+constinit const std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
 
 void LowerCopy(const char* src, std::size_t n, char* dst)
 {

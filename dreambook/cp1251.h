@@ -18,6 +18,7 @@ namespace dreambook::cp1251 {
 inline constexpr char kNoCharacter = '\x98';
 
 // Byte -> lower-case byte, for all 256 bytes.
+// Filled at compile time (constinit), so it is ready before any static constructor runs.
 extern const std::array<unsigned char, 256> kLowerTable;
 
 inline char LowerChar(char c)
