@@ -1,6 +1,6 @@
 // Fuzz target: the dictionary source reader. Half the inputs are read as they
 // come: the reader never crashes, every rejection names the file and a line
-// of it (or the file alone when it holds no entry), and every accepted entry
+// of it (or the file alone when it holds no entry) in UTF-8, and every accepted entry
 // keeps the rules the program relies on and reads back the same when written
 // out again. The other half are entries written out in the many ways the
 // format allows (member order, spacing, escapes, comments, a byte-order
@@ -126,6 +126,7 @@ void CheckRejection(const dictc::SourceError& error, std::string_view content)
     const std::string what = error.what();
     const std::string prefix = std::string(kFile) + ":";
     FUZZ_CHECK(what.starts_with(prefix), what);
+    FUZZ_CHECK(dreambook::cp1251::FromUtf8(what).has_value(), "the message is not UTF-8");
     if (what.compare(prefix.size(), 8, " error: ") == 0) {
         FUZZ_CHECK(what.find("empty") != std::string::npos || what.find("no entry") != std::string::npos,
                    what);

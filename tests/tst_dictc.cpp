@@ -56,7 +56,10 @@ private slots:
         const QByteArray ok = "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}"
                               "\n";
         QTest::newRow("invalid UTF-8") << ok + "{\"keyword\": \"\xD1\", \"lines\": []}\n"
-                                       << 2 << "invalid UTF-8";
+                                       << 2 << "invalid UTF-8 at column 14 (byte 14)";
+        QTest::newRow("invalid UTF-8 after Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"жук\xFF\"]}") << 1
+            << "invalid UTF-8 at column 34 (byte 40)";
         QTest::newRow("no Windows-1251 byte") << ok + "{\"keyword\": \"луна\", \"lines\": []}"
                                                       "\n"
                                                       "{\"keyword\": \"звезда\", \"lines\": [\"☺\"]}"
@@ -81,9 +84,29 @@ private slots:
         QTest::newRow("latin") << QByteArray("{\"keyword\": \"son\", \"lines\": []}") << 1 << "lower-case";
         QTest::newRow("text too long")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"") + QByteArray(31999, 'x') + "\"]}" << 1
-            << "32000 bytes";
+            << "text too long: the text of \"сон\" reaches 32000 bytes by its line 1; at most 31999 fit";
+        // The read stops at the string that passes the limit, not at the end of the line.
+        QByteArray manyLines = "{\"keyword\": \"сон\", \"lines\": [\"a\"";
+        for (int i = 0; i < 100000; ++i)
+            manyLines += ",\"a\"";
+        QTest::newRow("text too long, in many short lines")
+            << manyLines + "]}" << 1 << "the text of \"сон\" reaches 32000 bytes by its line 16000;";
+        QTest::newRow("text too long, before the keyword")
+            << QByteArray("{\"lines\": [\"") + QByteArray(40000, 'x') + "\"], \"keyword\": \"сон\"}" << 1
+            << "the text of the entry reaches 32001 bytes by its line 1;";
         QTest::newRow("unknown member")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"x\": 1}") << 1 << "unknown member";
+        // Messages are UTF-8, whatever the source held, and count columns in characters.
+        QTest::newRow("unknown member in Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"ключ\": 1}") << 1
+            << "unknown member \"ключ\";";
+        QTest::newRow("unknown escape of a Cyrillic letter")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"\\ё\"]}") << 1 << "unknown escape \\ё";
+        QTest::newRow("column after Cyrillic")
+            << QByteArray("{\"keyword\": \"абажур\", \"lines\": \"x\"}") << 1 << "expected '[' at column 32";
+        QTest::newRow("string expected after Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"а\", 1]}") << 1
+            << "expected a string at column 35";
         QTest::newRow("missing lines") << QByteArray("{\"keyword\": \"сон\"}") << 1 << "no \"lines\"";
         QTest::newRow("broken JSON") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\" \"b\"]}") << 1
                                      << "expected ']'";
@@ -113,6 +136,7 @@ private slots:
             QFAIL("accepted");
         } catch (const SourceError& e) {
             const QString what = QString::fromUtf8(e.what());
+            QVERIFY2(what.toUtf8() == QByteArray(e.what()), "the message is not UTF-8");
             const QString where = line > 0 ? QStringLiteral("t.jsonl:%1: error: ").arg(line)
                                            : QStringLiteral("t.jsonl: error: ");
             QVERIFY2(what.startsWith(where), qPrintable(what));
