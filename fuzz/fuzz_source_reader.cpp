@@ -104,6 +104,9 @@ void CheckAccepted(const std::vector<SourceEntry>& entries, std::string_view con
         FUZZ_CHECK(e.keyword.size() >= 2 && e.keyword.size() <= 48 && e.keyword.front() != ' ');
         for (const char c : e.keyword)
             FUZZ_CHECK(KeywordByte(static_cast<unsigned char>(c)), "keyword byte");
+        FUZZ_CHECK(std::any_of(e.keyword.begin(), e.keyword.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }),
+                   "a keyword without a letter");
         std::size_t bytes = 0;
         for (const std::string& l : e.lines) {
             FUZZ_CHECK(!l.empty() && l.find('\n') == l.size() - 1, "a line ends with its only LF");

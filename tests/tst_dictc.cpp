@@ -82,6 +82,12 @@ private slots:
         QTest::newRow("capital") << QByteArray("{\"keyword\": \"Сон\", \"lines\": []}") << 1 << "lower-case";
         QTest::newRow("yo") << QByteArray("{\"keyword\": \"ёж\", \"lines\": []}") << 1 << "without ё";
         QTest::newRow("latin") << QByteArray("{\"keyword\": \"son\", \"lines\": []}") << 1 << "lower-case";
+        QTest::newRow("digits only") << QByteArray("{\"keyword\": \"12\", \"lines\": []}") << 1
+                                     << "keyword \"12\" holds no letter";
+        QTest::newRow("dots only") << QByteArray("{\"keyword\": \"..\", \"lines\": []}") << 1
+                                   << "holds no letter";
+        QTest::newRow("punctuation only")
+            << QByteArray("{\"keyword\": \"- (,)\", \"lines\": []}") << 1 << "holds no letter";
         QTest::newRow("text too long")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"") + QByteArray(31999, 'x') + "\"]}" << 1
             << "text too long: the text of \"сон\" reaches 32000 bytes by its line 1; at most 31999 fit";

@@ -5,6 +5,7 @@
 
 #include "dreambook/cp1251.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -282,6 +283,10 @@ void CheckKeyword(const SourceEntry& e)
                                   dreambook::cp1251::ToUtf8(std::string(1, c)) +
                                   "\"; keywords use lower-case Cyrillic letters without ё, digits, space, "
                                   "comma, parentheses, hyphen, / and .");
+    if (std::none_of(k.begin(), k.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }))
+        throw SourceError(e.file, e.line,
+                          "keyword \"" + dreambook::cp1251::ToUtf8(k) +
+                              "\" holds no letter; a keyword holds at least one Cyrillic letter");
 }
 
 } // namespace
