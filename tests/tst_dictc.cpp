@@ -199,6 +199,14 @@ private slots:
         const QString stats = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(stats.contains(QRegularExpression("total\\s+2\\s+2\\s+5\\s")), qPrintable(stats));
         QVERIFY2(stats.contains(QRegularExpression("\\n2\\s+1\\s+2\\s+5\\s")), qPrintable(stats));
+        // Every row of figures is as wide, in characters, whether it is named
+        // in Latin letters, in Cyrillic or in digits.
+        const QRegularExpression figures("^.{1,12} +\\d+ +\\d+ +\\d+ +\\d+$");
+        QList<qsizetype> widths;
+        for (const QString& line : stats.split('\n'))
+            if (figures.match(line).hasMatch())
+                widths << line.size();
+        QVERIFY2(widths.size() == 5 && widths.count(widths.front()) == widths.size(), qPrintable(stats));
     }
 
     // Every failure exits non-zero with "file[:line]: error: cause", the

@@ -4,6 +4,7 @@
 #include "dreambook/cp1251.h"
 #include "dreambook/dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <span>
@@ -174,10 +175,13 @@ void WriteStats(std::ostream& out, const std::vector<SourceEntry>& entries)
         }
     }
     auto row = [&](const std::string& name, const Count& c) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%-12s %7zu %8zu %10zu %7zu\n", name.c_str(), c.entries, c.lines,
-                      c.bytes, c.entries ? c.bytes / c.entries : 0);
         // The name may hold a two-byte UTF-8 letter: pad by characters, not bytes.
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            name.begin(), name.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+        out << name << std::string(characters < 12 ? 12 - characters : 0, ' ');
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %7zu %8zu %10zu %7zu\n", c.entries, c.lines, c.bytes,
+                      c.entries ? c.bytes / c.entries : 0);
         out << buf;
     };
     out << "             entries    lines      bytes    mean\n";
