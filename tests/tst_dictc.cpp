@@ -395,7 +395,8 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray first = out.readAll();
         out.close();
-        QVERIFY(first.contains("\"\\361\\356\\355\"")); // сон in Windows-1251, no mark in front
+        // сон in Windows-1251 (F1 EE ED), lowest byte first, no mark in front
+        QVERIFY2(first.contains("kKeywordWords[] = {\n    0xedeef1,\n}"), first.constData());
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
         QVERIFY(out.open(QIODevice::ReadWrite) && out.setFileTime(old, QFileDevice::FileModificationTime));
         out.close();
