@@ -19,7 +19,8 @@ namespace {
 // The hash of the pair of bytes that ends at `last`.
 std::size_t PairHash(const char* last)
 {
-    return (static_cast<unsigned char>(last[-1]) + (static_cast<std::size_t>(static_cast<unsigned char>(last[0])) << 3)) &
+    return (static_cast<unsigned char>(last[-1]) +
+            (static_cast<std::size_t>(static_cast<unsigned char>(last[0])) << 3)) &
            0xFF;
 }
 
