@@ -35,9 +35,11 @@ template <char* (*Lookup)(const char*, InterpretBuffer&)> void BM_LookupEveryKey
 {
     const auto keys = Keywords();
     static InterpretBuffer buffer;
-    for (auto _ : state)
+    for (auto _ : state) {
         for (const auto& k : keys)
             benchmark::DoNotOptimize(Lookup(k.c_str(), buffer));
+        benchmark::ClobberMemory(); // the copies into the buffer count as read
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
 }
 BENCHMARK(BM_LookupEveryKeyword<InterpretDream>)->Name("Lookup/index");
@@ -90,6 +92,7 @@ void BM_Lower(benchmark::State& state)
     for (auto _ : state) {
         cp1251::LowerCopy(text.data(), text.size(), out.data());
         benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory(); // the lowered bytes count as read
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -102,6 +105,7 @@ void BM_Memcpy(benchmark::State& state)
     for (auto _ : state) {
         std::memcpy(out.data(), text.data(), text.size());
         benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory(); // the copied bytes count as read
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

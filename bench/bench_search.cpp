@@ -5,7 +5,10 @@
 // lowered text, then every keyword) that finds every occurrence. Each
 // iteration times the floor and the search back to back; "ratio" is the
 // median of their ratios, which holds up when other work shares the machine.
+// Pass/ measures that pass alone, with the system's memmem and with the
+// program's own search that stands in for it where the system has none.
 #include "bench_support.h"
+#include "dreambook/byte_search.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
 
@@ -38,14 +41,18 @@ const std::string& LaidEndToEnd()
     return bytes;
 }
 
-std::size_t MemmemPass(const std::string& bytes, const std::string& query)
+enum class Searcher { System, Portable };
+
+std::size_t Pass(const std::string& bytes, const std::string& query, Searcher which = Searcher::System)
 {
+    const ByteSearcher searcher(query);
     std::size_t hits = 0;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), query.data(), query.size())) {
+    while (const char* hit =
+               which == Searcher::System ? searcher.Find(p, end) : searcher.FindPortable(p, end)) {
         ++hits;
-        p = static_cast<const char*>(hit) + 1;
+        p = hit + 1;
     }
     return hits;
 }
@@ -78,7 +85,7 @@ void BM_FirstSearch(benchmark::State& state, const std::string* query)
     std::vector<double> search, floor;
     for (auto _ : state) {
         std::size_t hits = 0;
-        floor.push_back(Ms([&] { hits = MemmemPass(bytes, *query); }));
+        floor.push_back(Ms([&] { hits = Pass(bytes, *query); }));
         benchmark::DoNotOptimize(hits);
         decltype(InterpretationCache) cache;
         bool built = false;
@@ -101,7 +108,7 @@ void BM_CachedSearch(benchmark::State& state, const std::string* query)
     std::vector<double> search, floor;
     for (auto _ : state) {
         std::size_t hits = 0;
-        floor.push_back(Ms([&] { hits = MemmemPass(bytes, *query); }));
+        floor.push_back(Ms([&] { hits = Pass(bytes, *query); }));
         benchmark::DoNotOptimize(hits);
         search.push_back(Ms([&] { s.Run(w); }));
         state.SetIterationTime(search.back() / 1000);
@@ -109,6 +116,22 @@ void BM_CachedSearch(benchmark::State& state, const std::string* query)
     Report(state, search, floor, w.found);
 }
 
+void BM_Pass(benchmark::State& state, const std::string* query, Searcher which)
+{
+    const std::string& bytes = LaidEndToEnd();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = Pass(bytes, *query, which);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["found"] = static_cast<double>(hits);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+BENCHMARK_CAPTURE(BM_Pass, system_money, &kMoney, Searcher::System)->Name("Pass/system/money");
+BENCHMARK_CAPTURE(BM_Pass, portable_money, &kMoney, Searcher::Portable)->Name("Pass/portable/money");
+BENCHMARK_CAPTURE(BM_Pass, system_dream, &kDream, Searcher::System)->Name("Pass/system/dream");
+BENCHMARK_CAPTURE(BM_Pass, portable_dream, &kDream, Searcher::Portable)->Name("Pass/portable/dream");
 BENCHMARK_CAPTURE(BM_FirstSearch, money, &kMoney)
     ->Name("Search/first/money")
     ->UseManualTime()

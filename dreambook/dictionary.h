@@ -7,10 +7,12 @@
 // Keywords and texts are kept as two blocks of bytes, each string addressed by
 // 32-bit offsets and laid out in master-list order, so a built-in dictionary is
 // constant data with no pointer per entry (nothing to relocate when the
-// program loads), and a search can scan a run of positions in one pass.
+// program loads), and a search can scan a run of positions in one pass. The
+// generated tables keep the blocks as arrays of words (WordBytes).
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -174,6 +176,15 @@ struct Dictionary {
 
 // The dictionary built into the program.
 const Dictionary& BuiltinDictionary();
+
+// A block of `size` bytes that generated tables keep as 64-bit words, eight
+// bytes to a word with the first in the lowest byte, viewed in place as the
+// bytes they are (so on a little-endian machine only).
+inline std::string_view WordBytes(std::span<const std::uint64_t> words, std::size_t size)
+{
+    static_assert(std::endian::native == std::endian::little, "words hold their bytes lowest first");
+    return {reinterpret_cast<const char*>(words.data()), size};
+}
 
 // Derived tables for a list of entries: the sorted positions and the runs.
 struct DictionaryIndex {

@@ -2,6 +2,7 @@
 #include "search.h"
 
 #include "abort.h"
+#include "byte_search.h"
 #include "cp1251.h"
 
 #include <algorithm>
@@ -46,10 +47,10 @@ void LoweredTexts::AppendLowered(std::string_view text)
 namespace {
 
 // Appends to `out`, in order, each of the strings [from, to) of `list` that
-// holds `needle`: one memmem pass over their bytes, which after a hit goes on
-// at the start of the next string. A hit that runs over the end of its string
-// is no match, and no later hit in that string could be one.
-void FindIn(const PackedStrings& list, std::uint32_t from, std::uint32_t to, std::string_view needle,
+// holds the needle: one pass of the searcher over their bytes, which after a
+// hit goes on at the start of the next string. A hit that runs over the end
+// of its string is no match, and no later hit in that string could be one.
+void FindIn(const PackedStrings& list, std::uint32_t from, std::uint32_t to, const ByteSearcher& needle,
             std::vector<std::uint32_t>& out)
 {
     const char* const base = list.bytes().data();
@@ -58,10 +59,10 @@ void FindIn(const PackedStrings& list, std::uint32_t from, std::uint32_t to, std
     const std::size_t limit = offsets[to];
     std::uint32_t i = from;
     while (limit - pos >= needle.size()) {
-        const void* hit = ::memmem(base + pos, limit - pos, needle.data(), needle.size());
+        const char* hit = needle.Find(base + pos, base + limit);
         if (!hit)
             return;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        const auto at = static_cast<std::size_t>(hit - base);
         while (offsets[i + 1] <= at) // the string the hit starts in
             ++i;
         if (at + needle.size() <= offsets[i + 1])
@@ -123,6 +124,7 @@ void FullTextSearch::RunOnce(SearchWindow& window)
     const std::string query = cp1251::Lower(window.SearchText());
     if (query.empty())
         Abort();
+    const ByteSearcher needle(query);
 
     const auto count = static_cast<std::uint32_t>(dictionary_.masterList.size());
     const bool cached = cacheBuilt_;
@@ -143,8 +145,8 @@ void FullTextSearch::RunOnce(SearchWindow& window)
             continue;
         inTexts.clear();
         inKeywords.clear();
-        FindIn(cache_.View(), from, to, query, inTexts);
-        FindIn(dictionary_.masterList, from, to, query, inKeywords);
+        FindIn(cache_.View(), from, to, needle, inTexts);
+        FindIn(dictionary_.masterList, from, to, needle, inKeywords);
         const std::vector<std::uint32_t>* matches = &inTexts;
         if (!inKeywords.empty()) {
             found.clear();

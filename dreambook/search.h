@@ -7,9 +7,10 @@
 // CacheBuilt turns true once every position is cached.
 //
 // The cache is one buffer of lowered texts laid end to end, so the positions
-// between two yields are scanned with one memmem pass over their texts (and
-// one over their keywords) that skips to the next position after each hit;
-// what they match reaches the window in one AddResults call before the yield.
+// between two yields are scanned with one substring pass (ByteSearcher) over
+// their texts, and one over their keywords, that skips to the next position
+// after each hit; what they match reaches the window in one AddResults call
+// before the yield.
 //
 // What may happen during a yield is handled here:
 //  - a new search request never runs nested: the running pass ends at its

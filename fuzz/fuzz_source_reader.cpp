@@ -1,6 +1,6 @@
 // Fuzz target: the dictionary source reader. Half the inputs are read as they
 // come: the reader never crashes, every rejection names the file and a line
-// of it (or the file alone when it holds no entry), and every accepted entry
+// of it (or the file alone when it holds no entry) in UTF-8, and every accepted entry
 // keeps the rules the program relies on and reads back the same when written
 // out again. The other half are entries written out in the many ways the
 // format allows (member order, spacing, escapes, comments, a byte-order
@@ -104,6 +104,9 @@ void CheckAccepted(const std::vector<SourceEntry>& entries, std::string_view con
         FUZZ_CHECK(e.keyword.size() >= 2 && e.keyword.size() <= 48 && e.keyword.front() != ' ');
         for (const char c : e.keyword)
             FUZZ_CHECK(KeywordByte(static_cast<unsigned char>(c)), "keyword byte");
+        FUZZ_CHECK(std::any_of(e.keyword.begin(), e.keyword.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }),
+                   "a keyword without a letter");
         std::size_t bytes = 0;
         for (const std::string& l : e.lines) {
             FUZZ_CHECK(!l.empty() && l.find('\n') == l.size() - 1, "a line ends with its only LF");
@@ -126,6 +129,7 @@ void CheckRejection(const dictc::SourceError& error, std::string_view content)
     const std::string what = error.what();
     const std::string prefix = std::string(kFile) + ":";
     FUZZ_CHECK(what.starts_with(prefix), what);
+    FUZZ_CHECK(dreambook::cp1251::FromUtf8(what).has_value(), "the message is not UTF-8");
     if (what.compare(prefix.size(), 8, " error: ") == 0) {
         FUZZ_CHECK(what.find("empty") != std::string::npos || what.find("no entry") != std::string::npos,
                    what);

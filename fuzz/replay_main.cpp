@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.eof() && in.fail()) {
-            std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+            std::fprintf(stderr, "%s: cannot read\n", path.string().c_str());
             return 1;
         }
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -11,6 +11,8 @@ packages=(
     libbenchmark-dev xvfb xauth xdotool x11-xkb-utils
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
+    # the Windows build of the Qt-free programs, and Wine to run its tests
+    g++-mingw-w64-x86-64-posix wine64
     # fonts the window maps its Windows font names to (Cyrillic included)
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     # desktop integration checks and packaging

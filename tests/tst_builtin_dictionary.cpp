@@ -1,7 +1,10 @@
-// The tables built from data/: the master list is the dictionary's key set in
-// byte order, the letter runs cover their keywords, every keyword is found.
+// The tables built from data/: they hold what the reader makes of the
+// source, the master list is the dictionary's key set in byte order, the
+// letter runs cover their keywords, every keyword is found.
 #include "dreambook/dictionary.h"
+#include "source_reader.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -12,6 +15,24 @@ using namespace dreambook;
 class TestBuiltinDictionary : public QObject {
     Q_OBJECT
 private slots:
+    // Every entry in table order, keyword and text, byte for byte.
+    void tablesHoldTheSource()
+    {
+        std::vector<std::string> files;
+        for (const QString& file : QStringLiteral(LUNAVEL_DICTIONARY_FILES).split(','))
+            files.push_back(QDir(LUNAVEL_SOURCE_DIR).filePath(file).toStdString());
+        const auto entries = dictc::ReadSourceFiles(files);
+        const Dictionary& d = BuiltinDictionary();
+        QCOMPARE(d.table.size(), entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string text;
+            for (const std::string& line : entries[i].lines)
+                text += line;
+            QVERIFY2(d.table[i].keyword == entries[i].keyword && d.table[i].text == text,
+                     (entries[i].file + ":" + std::to_string(entries[i].line)).c_str());
+        }
+    }
+
     void masterListIsTheKeySetInByteOrder()
     {
         const Dictionary& d = BuiltinDictionary();

@@ -1,7 +1,9 @@
 // The dictionary compiler: what it rejects (with file and line), the odd but
 // valid entries it keeps byte for byte, and its command line: unreadable
-// sources, failed writes and bad arguments never end in success, and a failed
-// write leaves the previous output whole.
+// sources, failed writes and bad arguments never end in success, a failed
+// write leaves the previous output whole, and an output that is a source or
+// not a plain file, or a source that is not one, is refused with every file
+// left as it was.
 #include "outputs.h"
 #include "source_reader.h"
 
@@ -12,14 +14,40 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <sstream>
 
 using namespace dictc;
 
+namespace {
+
+// Makes a folder the working directory for as long as it lives.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString& path) : previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~CurrentDirectory() { QDir::setCurrent(previous_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    QString previous_;
+};
+
+} // namespace
+
 class TestDictc : public QObject {
     Q_OBJECT
 private slots:
+    // A test that left the process in a folder it then removed would make
+    // every relative path after it fail.
+    void cleanup() { QVERIFY2(QFileInfo::exists(QDir::currentPath()), "the working directory is gone"); }
+
     void rejectsBadInput_data()
     {
         QTest::addColumn<QByteArray>("source");
@@ -28,7 +56,10 @@ private slots:
         const QByteArray ok = "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}"
                               "\n";
         QTest::newRow("invalid UTF-8") << ok + "{\"keyword\": \"\xD1\", \"lines\": []}\n"
-                                       << 2 << "invalid UTF-8";
+                                       << 2 << "invalid UTF-8 at column 14 (byte 14)";
+        QTest::newRow("invalid UTF-8 after Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"жук\xFF\"]}") << 1
+            << "invalid UTF-8 at column 34 (byte 40)";
         QTest::newRow("no Windows-1251 byte") << ok + "{\"keyword\": \"луна\", \"lines\": []}"
                                                       "\n"
                                                       "{\"keyword\": \"звезда\", \"lines\": [\"☺\"]}"
@@ -51,11 +82,37 @@ private slots:
         QTest::newRow("capital") << QByteArray("{\"keyword\": \"Сон\", \"lines\": []}") << 1 << "lower-case";
         QTest::newRow("yo") << QByteArray("{\"keyword\": \"ёж\", \"lines\": []}") << 1 << "without ё";
         QTest::newRow("latin") << QByteArray("{\"keyword\": \"son\", \"lines\": []}") << 1 << "lower-case";
+        QTest::newRow("digits only") << QByteArray("{\"keyword\": \"12\", \"lines\": []}") << 1
+                                     << "keyword \"12\" holds no letter";
+        QTest::newRow("dots only") << QByteArray("{\"keyword\": \"..\", \"lines\": []}") << 1
+                                   << "holds no letter";
+        QTest::newRow("punctuation only")
+            << QByteArray("{\"keyword\": \"- (,)\", \"lines\": []}") << 1 << "holds no letter";
         QTest::newRow("text too long")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"") + QByteArray(31999, 'x') + "\"]}" << 1
-            << "32000 bytes";
+            << "text too long: the text of \"сон\" reaches 32000 bytes by its line 1; at most 31999 fit";
+        // The read stops at the string that passes the limit, not at the end of the line.
+        QByteArray manyLines = "{\"keyword\": \"сон\", \"lines\": [\"a\"";
+        for (int i = 0; i < 100000; ++i)
+            manyLines += ",\"a\"";
+        QTest::newRow("text too long, in many short lines")
+            << manyLines + "]}" << 1 << "the text of \"сон\" reaches 32000 bytes by its line 16000;";
+        QTest::newRow("text too long, before the keyword")
+            << QByteArray("{\"lines\": [\"") + QByteArray(40000, 'x') + "\"], \"keyword\": \"сон\"}" << 1
+            << "the text of the entry reaches 32001 bytes by its line 1;";
         QTest::newRow("unknown member")
             << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"x\": 1}") << 1 << "unknown member";
+        // Messages are UTF-8, whatever the source held, and count columns in characters.
+        QTest::newRow("unknown member in Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [], \"ключ\": 1}") << 1
+            << "unknown member \"ключ\";";
+        QTest::newRow("unknown escape of a Cyrillic letter")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"\\ё\"]}") << 1 << "unknown escape \\ё";
+        QTest::newRow("column after Cyrillic")
+            << QByteArray("{\"keyword\": \"абажур\", \"lines\": \"x\"}") << 1 << "expected '[' at column 32";
+        QTest::newRow("string expected after Cyrillic")
+            << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"а\", 1]}") << 1
+            << "expected a string at column 35";
         QTest::newRow("missing lines") << QByteArray("{\"keyword\": \"сон\"}") << 1 << "no \"lines\"";
         QTest::newRow("broken JSON") << QByteArray("{\"keyword\": \"сон\", \"lines\": [\"a\" \"b\"]}") << 1
                                      << "expected ']'";
@@ -80,11 +137,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(source);
             f.close();
-            QDir::setCurrent(dir.path());
+            const CurrentDirectory inDir(dir.path());
             ReadSourceFiles({"t.jsonl"});
             QFAIL("accepted");
         } catch (const SourceError& e) {
             const QString what = QString::fromUtf8(e.what());
+            QVERIFY2(what.toUtf8() == QByteArray(e.what()), "the message is not UTF-8");
             const QString where = line > 0 ? QStringLiteral("t.jsonl:%1: error: ").arg(line)
                                            : QStringLiteral("t.jsonl: error: ");
             QVERIFY2(what.startsWith(where), qPrintable(what));
@@ -141,6 +199,14 @@ private slots:
         const QString stats = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(stats.contains(QRegularExpression("total\\s+2\\s+2\\s+5\\s")), qPrintable(stats));
         QVERIFY2(stats.contains(QRegularExpression("\\n2\\s+1\\s+2\\s+5\\s")), qPrintable(stats));
+        // Every row of figures is as wide, in characters, whether it is named
+        // in Latin letters, in Cyrillic or in digits.
+        const QRegularExpression figures("^.{1,12} +\\d+ +\\d+ +\\d+ +\\d+$");
+        QList<qsizetype> widths;
+        for (const QString& line : stats.split('\n'))
+            if (figures.match(line).hasMatch())
+                widths << line.size();
+        QVERIFY2(widths.size() == 5 && widths.count(widths.front()) == widths.size(), qPrintable(stats));
     }
 
     // Every failure exits non-zero with "file[:line]: error: cause", the
@@ -158,7 +224,7 @@ private slots:
             << QStringList{"--out", out, "good.jsonl", "missing.jsonl"} << 0 << false << 1
             << "missing.jsonl: error: cannot open the file: No such file or directory";
         QTest::newRow("source is a folder") << QStringList{"--out", out, "folder.jsonl"} << 0 << false << 1
-                                            << "folder.jsonl: error: cannot read the file: Is a directory";
+                                            << "folder.jsonl: error: not read: it is a directory";
         QTest::newRow("read error") << QStringList{"--out", out, "/proc/self/mem"} << 0 << false << 1
                                     << "/proc/self/mem: error: cannot read the file: Input/output error";
         QTest::newRow("empty source") << QStringList{"--out", out, "good.jsonl", "empty.jsonl"} << 0 << false
@@ -179,7 +245,7 @@ private slots:
             << "nowhere/out.cpp: error: cannot create a new file in nowhere: No such file or directory";
         QTest::newRow("output is a folder")
             << QStringList{"--out", "folder.jsonl", "good.jsonl"} << 0 << false << 1
-            << "folder.jsonl: error: cannot replace the file with folder.jsonl.tmp";
+            << "folder.jsonl: error: not written: the output is a directory";
         // Past the limit the write fails while the table is written ...
         QTest::newRow("file-size limit, large output")
             << QStringList{"--out", out, "large.jsonl"} << 8192 << false << 1 << cannotWrite;
@@ -233,6 +299,86 @@ private slots:
         QCOMPARE(kept.readAll(), previous);
     }
 
+    // Refused before a byte is read or written: an output that is one of the
+    // sources under any name, or anything but a regular file or a new name,
+    // and a source that is not a regular file. Every entry of the folder
+    // stays what it was: kind, inode, content and link target.
+    void refusesWhatIsNotAPlainFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message"); // what standard error begins with
+        const QString notWritten = QStringLiteral(": error: not written: the output is ");
+        QTest::newRow("output is the source")
+            << QStringList{"--out", "a.jsonl", "a.jsonl"}
+            << "a.jsonl" + notWritten + "the source a.jsonl (the same file)";
+        QTest::newRow("output is a source, spelled another way")
+            << QStringList{"--out", "./a.jsonl", "b.jsonl", "a.jsonl"}
+            << "./a.jsonl" + notWritten + "the source a.jsonl (the same file)";
+        QTest::newRow("output is a hard link to a source")
+            << QStringList{"--out", "hard.jsonl", "b.jsonl", "a.jsonl"}
+            << "hard.jsonl" + notWritten + "the source a.jsonl (the same file)";
+        QTest::newRow("a source is a link to the output")
+            << QStringList{"--out", "old.cpp", "a.jsonl", "old-link.jsonl"}
+            << "old.cpp" + notWritten + "the source old-link.jsonl (the same file)";
+        QTest::newRow("output is a link to a source") << QStringList{"--out", "link.jsonl", "a.jsonl"}
+                                                      << "link.jsonl" + notWritten + "a symbolic link;";
+        QTest::newRow("output is a link to another file")
+            << QStringList{"--out", "link.cpp", "a.jsonl"} << "link.cpp" + notWritten + "a symbolic link;";
+        QTest::newRow("output is a dangling link")
+            << QStringList{"--out", "dangling.cpp", "a.jsonl"}
+            << "dangling.cpp" + notWritten + "a symbolic link to nothing";
+        QTest::newRow("output is a null device")
+            << QStringList{"--out", "null", "a.jsonl"} << "null" + notWritten + "a character device";
+        QTest::newRow("output is a full device")
+            << QStringList{"--out", "full", "a.jsonl"} << "full" + notWritten + "a character device";
+        QTest::newRow("output is a FIFO")
+            << QStringList{"--out", "fifo", "a.jsonl"} << "fifo" + notWritten + "a FIFO";
+        QTest::newRow("source is a FIFO")
+            << QStringList{"--out", "new.cpp", "a.jsonl", "fifo"} << "fifo: error: not read: it is a FIFO";
+        QTest::newRow("source is the standard input, a pipe")
+            << QStringList{"--out", "new.cpp", "/dev/stdin"} << "/dev/stdin: error: not read: it is a FIFO";
+        QTest::newRow("statistics of a FIFO")
+            << QStringList{"--stats", "a.jsonl", "fifo"} << "fifo: error: not read: it is a FIFO";
+    }
+    void refusesWhatIsNotAPlainFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const auto at = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+        QVERIFY(WriteFile(dir.filePath("a.jsonl"), "{\"keyword\": \"сон\", \"lines\": [\"текст \"]}\n"));
+        QVERIFY(WriteFile(dir.filePath("b.jsonl"), "{\"keyword\": \"луна\", \"lines\": []}\n"));
+        QVERIFY(WriteFile(dir.filePath("old.cpp"), "// the previous tables\n"));
+        QCOMPARE(::link(at("a.jsonl"), at("hard.jsonl")), 0);
+        for (const auto& [target, name] :
+             {std::pair{"a.jsonl", "link.jsonl"}, std::pair{"old.cpp", "link.cpp"},
+              std::pair{"old.cpp", "old-link.jsonl"}, std::pair{"nowhere.cpp", "dangling.cpp"}})
+            QCOMPARE(::symlink(target, at(name)), 0);
+        QCOMPARE(::mkfifo(at("fifo"), 0600), 0);
+        // Device nodes of the folder's own, so that a compiler that replaced
+        // its output would replace these and not the system's.
+        const bool devices = ::mknod(at("null"), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                             ::mknod(at("full"), S_IFCHR | 0666, makedev(1, 7)) == 0;
+        if (!devices && (arguments.contains("null") || arguments.contains("full")))
+            QSKIP("device nodes cannot be made here (that needs root)");
+        const QStringList before = Snapshot(dir.path());
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(LUNAVEL_DICTC, arguments); // its standard input is a pipe that stays open
+        // A compiler that opened a FIFO would wait on it for ever.
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("lunavel-dictc did not finish: it waits on a FIFO or a pipe");
+        }
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, qPrintable(errors));
+        QVERIFY2(errors.startsWith(message), qPrintable(errors));
+        QCOMPARE(Snapshot(dir.path()), before);
+    }
+
     void acceptsAByteOrderMarkAndRewritesOnlyOnChange()
     {
         QTemporaryDir dir;
@@ -249,7 +395,8 @@ private slots:
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray first = out.readAll();
         out.close();
-        QVERIFY(first.contains("\"\\361\\356\\355\"")); // сон in Windows-1251, no mark in front
+        // сон in Windows-1251 (F1 EE ED), lowest byte first, no mark in front
+        QVERIFY2(first.contains("kKeywordWords[] = {\n    0xedeef1,\n}"), first.constData());
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
         QVERIFY(out.open(QIODevice::ReadWrite) && out.setFileTime(old, QFileDevice::FileModificationTime));
         out.close();
@@ -269,6 +416,37 @@ private:
     {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() && f.flush();
+    }
+    // Each entry of a folder as it is on the disk: name, mode, inode and
+    // device number, the target of a link, the content of a regular file.
+    static QStringList Snapshot(const QString& path)
+    {
+        QStringList entries;
+        const QDir folder(path);
+        for (const QString& name : folder.entryList(
+                 QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QByteArray file = QFile::encodeName(folder.filePath(name));
+            struct stat st {};
+            if (::lstat(file.constData(), &st) != 0) {
+                entries << name + " (cannot be looked up)";
+                continue;
+            }
+            QString entry = QStringLiteral("%1: mode %2, inode %3, device %4")
+                                .arg(name)
+                                .arg(st.st_mode, 0, 8)
+                                .arg(st.st_ino)
+                                .arg(st.st_rdev);
+            if (S_ISLNK(st.st_mode)) {
+                char target[256] = {};
+                entry += " -> " + QString::fromLocal8Bit(target, ::readlink(file.constData(), target, 255));
+            } else if (S_ISREG(st.st_mode)) {
+                QFile f(folder.filePath(name));
+                entry +=
+                    f.open(QIODevice::ReadOnly) ? ": " + QString::fromUtf8(f.readAll()) : " (unreadable)";
+            }
+            entries << entry;
+        }
+        return entries;
     }
     // Every name under a folder, sorted.
     static QStringList Listing(const QString& path)

@@ -1,7 +1,9 @@
 // The full-text search on a fixture dictionary, driven through a scripted
 // window whose yields can do what a user might do meanwhile: ask for another
-// search, rebuild the list with the filter, or close the window.
+// search, rebuild the list with the filter, or close the window. Its
+// substring search, the system's and the own, against std::string_view::find.
 #include "dreambook/abort.h"
+#include "dreambook/byte_search.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
 
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 
 using namespace dreambook;
 
@@ -92,11 +95,84 @@ bool RunSearch(FullTextSearch& search, ScriptedWindow& w)
     }
 }
 
+// Where both searches of ByteSearcher find `needle` in `haystack` from
+// `from` on, as offsets (npos for none); QVERIFY fails when they differ from
+// std::string_view::find.
+bool SearchesAgree(std::string_view haystack, std::string_view needle, std::size_t from = 0)
+{
+    const ByteSearcher searcher(needle);
+    const std::size_t expected = haystack.find(needle, from);
+    const char* const end = haystack.data() + haystack.size();
+    for (const auto find : {&ByteSearcher::Find, &ByteSearcher::FindPortable}) {
+        const char* hit = (searcher.*find)(haystack.data() + from, end);
+        if ((hit ? static_cast<std::size_t>(hit - haystack.data()) : std::string_view::npos) != expected)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestSearchCore : public QObject {
     Q_OBJECT
 private slots:
+    void byteSearchFindsTheFirstOccurrence_data()
+    {
+        QTest::addColumn<QByteArray>("haystack");
+        QTest::addColumn<QByteArray>("needle");
+        QTest::newRow("empty needle") << QByteArray("abc") << QByteArray();
+        QTest::newRow("both empty") << QByteArray() << QByteArray();
+        QTest::newRow("needle longer") << QByteArray("ab") << QByteArray("abc");
+        QTest::newRow("whole") << QByteArray("\xF1\xEE\xED") << QByteArray("\xF1\xEE\xED");
+        QTest::newRow("at the start") << QByteArray("\xF1\xEE\xED \xF1\xEE\xED") << QByteArray("\xF1\xEE");
+        QTest::newRow("at the end") << QByteArray("xx\xF1\xEE\xED") << QByteArray("\xEE\xED");
+        QTest::newRow("one byte") << QByteArray("abc\xFF") << QByteArray("\xFF");
+        QTest::newRow("one byte, absent") << QByteArray("abc") << QByteArray("\xFF");
+        QTest::newRow("absent") << QByteArray("\xE4\xE5\xED\xFC\xE3\xE8") << QByteArray("\xE4\xE5\xEB");
+        QTest::newRow("repeated prefix") << QByteArray("aaaab") << QByteArray("aab");
+        QTest::newRow("overlapping") << QByteArray("aaa") << QByteArray("aa");
+        QTest::newRow("last byte also inside") << QByteArray("abcbcbd abcbd") << QByteArray("bcbd");
+        QTest::newRow("NUL bytes") << QByteArray("a\0b\0c", 5) << QByteArray("\0c", 2);
+        QTest::newRow("high and low halves") << QByteArray("\x80\x7F\x80\xFF") << QByteArray("\x80\xFF");
+        QTest::newRow("one short of the end") << QByteArray("abcd") << QByteArray("cde");
+    }
+    void byteSearchFindsTheFirstOccurrence()
+    {
+        QFETCH(QByteArray, haystack);
+        QFETCH(QByteArray, needle);
+        QVERIFY(SearchesAgree({haystack.constData(), static_cast<std::size_t>(haystack.size())},
+                              {needle.constData(), static_cast<std::size_t>(needle.size())}));
+    }
+
+    // Every start in random blocks of four bytes, with needles taken from the
+    // block or made up: a small alphabet makes near misses common, and the
+    // pairs 00 01 and 08 00 share a hash in the own search.
+    void byteSearchAgreesOnRandomBlocks()
+    {
+        std::mt19937 random(20240611);
+        const char alphabet[] = {'\x00', '\x01', '\x08', '\xFF'};
+        const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        for (int round = 0; round < 3000; ++round) {
+            std::string haystack(pick(40), ' ');
+            for (char& c : haystack)
+                c = alphabet[pick(4)];
+            std::string needle;
+            if (!haystack.empty() && pick(2)) {
+                const std::size_t at = pick(haystack.size());
+                needle = haystack.substr(at, 1 + pick(6));
+            } else {
+                needle.resize(pick(7));
+                for (char& c : needle)
+                    c = alphabet[pick(4)];
+            }
+            for (std::size_t from = 0; from <= haystack.size(); ++from)
+                QVERIFY2(SearchesAgree(haystack, needle, from),
+                         (QByteArray::fromStdString(haystack).toHex() + " / " +
+                          QByteArray::fromStdString(needle).toHex())
+                             .constData());
+        }
+    }
+
     void findsTextsAndKeywordsInMasterOrder_data()
     {
         QTest::addColumn<QByteArray>("query");

@@ -2,9 +2,12 @@
 //   lunavel-dictc --out FILE SOURCE...   write the generated C++ tables
 //   lunavel-dictc --stats SOURCE...      entries, lines and bytes in figures
 //   lunavel-dictc --dump SOURCE...       the built dictionary as JSON Lines
-// Sources are read in the order given; that order is the table order. The
-// exit code is 0 only when every source was read whole and the output written
-// whole: 1 for a bad source or a failed write, 2 for a bad command line.
+// Sources are read in the order given; that order is the table order. Only
+// regular files are read, and --out must name a regular file that is none of
+// the sources, or a new one: anything else is refused before anything is
+// read or written. The exit code is 0 only when every source was read whole
+// and the output written whole: 1 for a bad source, a refused output or a
+// failed write, 2 for a bad command line.
 // Messages go to the standard error as "file:line: error: ...", or
 // "file: error: ..." when no line applies.
 #include "file_io.h"
@@ -63,6 +66,8 @@ int main(int argc, char** argv)
     if (sources.empty())
         return UsageError("no dictionary source given");
     try {
+        if (mode == "--out")
+            dictc::CheckOutputTarget(outFile, sources);
         const auto entries = dictc::ReadSourceFiles(sources);
         if (mode == "--out") {
             std::ostringstream generated;

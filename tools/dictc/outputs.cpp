@@ -4,6 +4,8 @@
 #include "dreambook/cp1251.h"
 #include "dreambook/dictionary.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <span>
@@ -19,31 +21,22 @@ std::string Joined(const SourceEntry& e)
     return text;
 }
 
-// A C++ string literal holding exactly these bytes, broken into pieces after
-// each LF and at about 100 columns. Octal escapes stop after three digits, so
-// a digit that follows one needs no care.
-void WriteLiteral(std::ostream& out, std::string_view bytes)
+// These bytes as 64-bit words, eight to a word with the first in the
+// lowest byte, the last word filled up with zeros: read in place on a
+// little-endian machine, they are the bytes again. An array of words compiles
+// several times faster than an array of bytes, and no compiler limits its
+// length as some limit a string literal's.
+void WriteWords(std::ostream& out, std::string_view bytes)
 {
-    std::string piece = "    \"";
-    std::size_t column = 0;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '?') {
-            piece += c;
-            ++column;
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\%03o", b);
-            piece += buf;
-            column += 4;
-        }
-        if (c == '\n' || column >= 100) {
-            out << piece << "\"\n";
-            piece = "    \"";
-            column = 0;
-        }
+    for (std::size_t i = 0; i < bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        for (std::size_t j = std::min(bytes.size(), i + 8); j > i; --j)
+            word = word << 8 | static_cast<unsigned char>(bytes[j - 1]);
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%#llx,", static_cast<unsigned long long>(word));
+        out << (i % 64 == 0 ? "\n    " : " ") << buf;
     }
-    out << piece << "\"";
+    out << '\n';
 }
 
 void WriteNumbers(std::ostream& out, std::span<const std::uint32_t> numbers)
@@ -111,20 +104,24 @@ void WriteTables(std::ostream& out, const std::vector<SourceEntry>& entries,
         out << "//   " << s << "\n";
     out << "// Do not edit: change the source and rebuild.\n\n"
            "#include \"dreambook/dictionary.h\"\n\n"
-           "namespace dreambook {\nnamespace {\n\n";
+           "namespace dreambook {\n";
     if (entries.empty()) {
-        out << "constexpr Dictionary kBuiltin{};\n";
+        out << "\nconst Dictionary& BuiltinDictionary()\n{\n    static constexpr Dictionary kBuiltin{};\n"
+               "    return kBuiltin;\n}\n";
     } else {
         // Plain bytes and numbers only: no pointer per entry to relocate at load.
-        out << "// The keywords in master-list (byte) order, end to end.\n"
-               "constexpr char kKeywordBytes[] =\n";
-        WriteLiteral(out, packed.keywordBytes);
-        out << ";\nconstexpr std::uint32_t kKeywordOffsets[" << packed.keywordOffsets.size() << "] = {";
+        out << "namespace {\n\n"
+               "// The keywords in master-list (byte) order, end to end, as words (see WordBytes).\n"
+               "constexpr std::size_t kKeywordSize = "
+            << packed.keywordBytes.size() << ";\nconstexpr std::uint64_t kKeywordWords[] = {";
+        WriteWords(out, packed.keywordBytes);
+        out << "};\nconstexpr std::uint32_t kKeywordOffsets[" << packed.keywordOffsets.size() << "] = {";
         WriteNumbers(out, packed.keywordOffsets);
         out << "};\n\n// The interpretations in the same order, each its lines joined.\n"
-               "constexpr char kTextBytes[] =\n";
-        WriteLiteral(out, packed.textBytes);
-        out << ";\nconstexpr std::uint32_t kTextOffsets[" << packed.textOffsets.size() << "] = {";
+               "constexpr std::size_t kTextSize = "
+            << packed.textBytes.size() << ";\nconstexpr std::uint64_t kTextWords[] = {";
+        WriteWords(out, packed.textBytes);
+        out << "};\nconstexpr std::uint32_t kTextOffsets[" << packed.textOffsets.size() << "] = {";
         WriteNumbers(out, packed.textOffsets);
         out << "};\n\n// Table (source) index of each master-list position, and back.\n"
                "constexpr std::uint32_t kMasterEntry["
@@ -137,15 +134,19 @@ void WriteTables(std::ostream& out, const std::vector<SourceEntry>& entries,
             out << "    {" << run.from << ", " << run.to << "},\n";
         out << "}}, " << packed.letterRuns.size
             << "};\n\n"
-               "constexpr PackedStrings kKeywords{{kKeywordBytes, sizeof kKeywordBytes - 1}, "
-               "kKeywordOffsets};\n"
-               "constexpr PackedStrings kTexts{{kTextBytes, sizeof kTextBytes - 1}, kTextOffsets};\n"
-               "constexpr Dictionary kBuiltin{kKeywords, kTexts, kMasterEntry,\n"
-               "                              EntryTable(kKeywords, kTexts, kMasterPosition), "
-               "kLetterRuns};\n";
+               "} // namespace\n\n"
+               "const Dictionary& BuiltinDictionary()\n{\n"
+               "    static const Dictionary kBuiltin = [] {\n"
+               "        const PackedStrings keywords(WordBytes(kKeywordWords, kKeywordSize), "
+               "kKeywordOffsets);\n"
+               "        const PackedStrings texts(WordBytes(kTextWords, kTextSize), kTextOffsets);\n"
+               "        return Dictionary{keywords, texts, kMasterEntry, EntryTable(keywords, texts, "
+               "kMasterPosition),\n"
+               "                          kLetterRuns};\n"
+               "    }();\n"
+               "    return kBuiltin;\n}\n";
     }
-    out << "\n} // namespace\n\nconst Dictionary& BuiltinDictionary()\n{\n    return kBuiltin;\n}\n\n"
-           "} // namespace dreambook\n";
+    out << "\n} // namespace dreambook\n";
 }
 
 void WriteStats(std::ostream& out, const std::vector<SourceEntry>& entries)
@@ -174,10 +175,13 @@ void WriteStats(std::ostream& out, const std::vector<SourceEntry>& entries)
         }
     }
     auto row = [&](const std::string& name, const Count& c) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%-12s %7zu %8zu %10zu %7zu\n", name.c_str(), c.entries, c.lines,
-                      c.bytes, c.entries ? c.bytes / c.entries : 0);
         // The name may hold a two-byte UTF-8 letter: pad by characters, not bytes.
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            name.begin(), name.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+        out << name << std::string(characters < 12 ? 12 - characters : 0, ' ');
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %7zu %8zu %10zu %7zu\n", c.entries, c.lines, c.bytes,
+                      c.entries ? c.bytes / c.entries : 0);
         out << buf;
     };
     out << "             entries    lines      bytes    mean\n";

@@ -5,6 +5,7 @@
 
 #include "dreambook/cp1251.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -24,8 +25,19 @@ std::string Hex(char32_t cp)
     return buf;
 }
 
+// The column of byte `pos` of a UTF-8 line as an editor shows it: counted in
+// characters, from 1. Every byte but a continuation byte starts a character.
+std::size_t Column(std::string_view line, std::size_t pos)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < pos && i < line.size(); ++i)
+        characters += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return characters + 1;
+}
+
 // A parser for exactly one object per line: {"keyword": "...", "lines": ["...", ...]}.
-// Strings come out as Windows-1251.
+// Strings come out as Windows-1251; messages quote them in UTF-8, and give
+// columns in characters. A text stops being read as soon as it is too long.
 class LineParser {
 public:
     LineParser(std::string_view text, const std::string& file, std::size_t line)
@@ -42,18 +54,19 @@ public:
         do {
             SkipSpace();
             const std::string name = ParseString();
+            const std::string quotedName = "\"" + dreambook::cp1251::ToUtf8(name) + "\"";
             Expect(':');
             if (name == "keyword" && !haveKeyword) {
                 SkipSpace();
                 e.keyword = ParseString();
                 haveKeyword = true;
             } else if (name == "lines" && !haveLines) {
-                ParseLines(e.lines);
+                ParseLines(e.lines, haveKeyword ? &e.keyword : nullptr);
                 haveLines = true;
             } else {
                 Fail((haveKeyword && name == "keyword") || (haveLines && name == "lines")
-                         ? "member \"" + name + "\" given twice"
-                         : "unknown member \"" + name + "\"; an entry has only \"keyword\" and \"lines\"");
+                         ? "member " + quotedName + " given twice"
+                         : "unknown member " + quotedName + "; an entry has only \"keyword\" and \"lines\"");
             }
         } while (Accept(','));
         Expect('}');
@@ -87,7 +100,7 @@ private:
     void Expect(char c)
     {
         if (!Accept(c))
-            Fail(std::string("expected '") + c + "' at column " + std::to_string(pos_ + 1) + Found());
+            Fail(std::string("expected '") + c + "' at column " + std::to_string(Column(s_, pos_)) + Found());
     }
     // What stands at the current column, where it is worth naming.
     std::string Found() const
@@ -97,18 +110,28 @@ private:
         return {};
     }
 
-    void ParseLines(std::vector<std::string>& lines)
+    // The text's lines, each ending with LF. Reading stops at the string
+    // that takes the text past kMaxTextBytes, however much of the line is left.
+    void ParseLines(std::vector<std::string>& lines, const std::string* keyword)
     {
         Expect('[');
         if (Accept(']'))
             return;
+        std::size_t bytes = 0;
         do {
             SkipSpace();
-            std::string line = ParseString();
+            std::string line = ParseString(kMaxTextBytes - bytes);
             if (line.find('\n') != std::string::npos)
                 Fail("line " + std::to_string(lines.size() + 1) +
                      " of the text holds a line break; write each line as its own string");
             line += '\n';
+            bytes += line.size();
+            if (bytes > kMaxTextBytes)
+                Fail(
+                    "text too long: the text of " +
+                    (keyword ? "\"" + dreambook::cp1251::ToUtf8(*keyword) + "\"" : std::string("the entry")) +
+                    " reaches " + std::to_string(bytes) + " bytes by its line " +
+                    std::to_string(lines.size() + 1) + "; at most " + std::to_string(kMaxTextBytes) + " fit");
             lines.push_back(std::move(line));
         } while (Accept(','));
         Expect(']');
@@ -148,13 +171,16 @@ private:
         out += static_cast<char>(*b);
     }
 
-    std::string ParseString()
+    // A string; one that grows past `limit` bytes is returned there, unfinished.
+    std::string ParseString(std::size_t limit = std::string::npos)
     {
         if (pos_ >= s_.size() || s_[pos_] != '"')
-            Fail("expected a string at column " + std::to_string(pos_ + 1) + Found());
+            Fail("expected a string at column " + std::to_string(Column(s_, pos_)) + Found());
         ++pos_;
         std::string out;
         for (;;) {
+            if (out.size() > limit)
+                return out;
             if (pos_ >= s_.size())
                 Fail("unterminated string");
             const char c = s_[pos_];
@@ -208,8 +234,13 @@ private:
                     Append(out, cp);
                     break;
                 }
-                default:
-                    Fail(std::string("unknown escape \\") + e);
+                default: {
+                    // The line is valid UTF-8: quote the whole character.
+                    const std::string_view escaped =
+                        s_.substr(pos_ - 1, DecodeUtf8(s_.substr(pos_ - 1))->length);
+                    Fail(static_cast<unsigned char>(e) < 0x20 ? "unknown escape: \\ before " + Hex(e)
+                                                              : "unknown escape \\" + std::string(escaped));
+                }
                 }
                 continue;
             }
@@ -252,6 +283,10 @@ void CheckKeyword(const SourceEntry& e)
                                   dreambook::cp1251::ToUtf8(std::string(1, c)) +
                                   "\"; keywords use lower-case Cyrillic letters without ё, digits, space, "
                                   "comma, parentheses, hyphen, / and .");
+    if (std::none_of(k.begin(), k.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }))
+        throw SourceError(e.file, e.line,
+                          "keyword \"" + dreambook::cp1251::ToUtf8(k) +
+                              "\" holds no letter; a keyword holds at least one Cyrillic letter");
 }
 
 } // namespace
@@ -274,11 +309,17 @@ std::vector<SourceEntry> ReadSource(const std::string& file, const std::string& 
 
         // The raw bytes first: UTF-8 and CR are checked before anything is parsed.
         for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == '\r')
+                throw SourceError(file, lineNo, "a CR (carriage return); save the file with LF line ends");
+            if (static_cast<unsigned char>(line[i]) < 0x80) { // ASCII, the most of any line
+                ++i;
+                continue;
+            }
             const auto ch = DecodeUtf8(line.substr(i));
             if (!ch)
-                throw SourceError(file, lineNo, "invalid UTF-8 at byte " + std::to_string(i + 1));
-            if (ch->codePoint == '\r')
-                throw SourceError(file, lineNo, "a CR (carriage return); save the file with LF line ends");
+                throw SourceError(file, lineNo,
+                                  "invalid UTF-8 at column " + std::to_string(Column(line, i)) + " (byte " +
+                                      std::to_string(i + 1) + ")");
             i += ch->length;
         }
         std::size_t first = 0;
@@ -291,14 +332,6 @@ std::vector<SourceEntry> ReadSource(const std::string& file, const std::string& 
         e.file = file;
         e.line = lineNo;
         CheckKeyword(e);
-        std::size_t bytes = 0;
-        for (const auto& l : e.lines)
-            bytes += l.size();
-        if (bytes > kMaxTextBytes)
-            throw SourceError(file, lineNo,
-                              "the text of \"" + dreambook::cp1251::ToUtf8(e.keyword) + "\" is " +
-                                  std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxTextBytes) +
-                                  " fit");
         entries.push_back(std::move(e));
     }
     if (entries.empty())
