@@ -18,7 +18,8 @@ skin::Variant ChooseSkin(const QByteArray& setting, const QColor& desktopWindow,
         return skin::Variant::Dark;
     if (desktopWindow.isValid() && desktopWindow.lightness() < 128)
         return skin::Variant::Dark;
-    return portalPrefersDark && portalPrefersDark().value_or(false) ? skin::Variant::Dark : skin::Variant::Light;
+    return portalPrefersDark && portalPrefersDark().value_or(false) ? skin::Variant::Dark
+                                                                    : skin::Variant::Light;
 }
 
 skin::Variant DesktopSkin()
