@@ -2,6 +2,7 @@
 // window whose yields can do what a user might do meanwhile: ask for another
 // search, rebuild the list with the filter, or close the window; and the
 // places in a text the search matched, which the window marks.
+#include "brute_force.h"
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/search.h"
@@ -87,27 +88,6 @@ struct Fixture {
 std::string W(const char* utf8)
 {
     return cp1251::FromUtf8(utf8).value();
-}
-
-// The bytes of `text` inside some place that holds `lowered`, found one
-// offset at a time, as maximal runs.
-std::vector<TextSpan> CoveredRuns(const std::string& text, const std::string& lowered)
-{
-    const std::string t = cp1251::Lower(text);
-    std::vector<bool> covered(t.size(), false);
-    for (std::size_t i = 0; !lowered.empty() && i + lowered.size() <= t.size(); ++i)
-        if (t.compare(i, lowered.size(), lowered) == 0)
-            std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(i), lowered.size(), true);
-    std::vector<TextSpan> runs;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!covered[i])
-            continue;
-        if (!runs.empty() && runs.back().from + runs.back().length == i)
-            ++runs.back().length;
-        else
-            runs.push_back({i, 1});
-    }
-    return runs;
 }
 
 QString Spans(const std::vector<TextSpan>& spans)
@@ -219,7 +199,7 @@ private slots:
         QFETCH(QString, spans);
         const std::vector<TextSpan> found = MatchSpans(text.toStdString(), query.toStdString());
         QCOMPARE(Spans(found), spans);
-        QCOMPARE(Spans(found), Spans(CoveredRuns(text.toStdString(), query.toStdString())));
+        QCOMPARE(Spans(found), Spans(brute_force::MarkedRuns(text.toStdString(), query.toStdString())));
     }
 
     // The same against the places found one offset at a time, over texts
@@ -236,7 +216,7 @@ private slots:
             for (std::uint32_t n = 1 + next() % 3; n > 0; --n)
                 query += letters[next() % letters.size()];
             query = cp1251::Lower(query);
-            QCOMPARE(Spans(MatchSpans(text, query)), Spans(CoveredRuns(text, query)));
+            QCOMPARE(Spans(MatchSpans(text, query)), Spans(brute_force::MarkedRuns(text, query)));
         }
     }
 
