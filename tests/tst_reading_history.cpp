@@ -32,14 +32,17 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<int>("current"); // -1: none
-        QTest::newRow("nothing read") << "< >" << "- -" << -1;
-        QTest::newRow("one entry") << "5 < >" << "- -" << 5;
-        QTest::newRow("back and forward") << "1 2 3 < < < > > >" << "2 1 - 2 3 -" << 3;
-        QTest::newRow("opening drops what lay ahead") << "1 2 3 < < 4 > <" << "2 1 - 1" << 1;
-        QTest::newRow("the current entry again") << "1 2 2 2 <" << "1" << 1;
-        QTest::newRow("stepped to, then opened") << "1 2 3 < 2 >" << "2 3" << 3;
-        QTest::newRow("an older entry again") << "1 2 1 < <" << "2 1" << 1;
-        QTest::newRow("position 0") << "0 7 <" << "0" << 0;
+        const auto row = [](const char* name, const char* script, const char* steps, int current) {
+            QTest::newRow(name) << QString::fromUtf8(script) << QString::fromUtf8(steps) << current;
+        };
+        row("nothing read", "< >", "- -", -1);
+        row("one entry", "5 < >", "- -", 5);
+        row("back and forward", "1 2 3 < < < > > >", "2 1 - 2 3 -", 3);
+        row("opening drops what lay ahead", "1 2 3 < < 4 > <", "2 1 - 1", 1);
+        row("the current entry again", "1 2 2 2 <", "1", 1);
+        row("stepped to, then opened", "1 2 3 < 2 >", "2 3", 3);
+        row("an older entry again", "1 2 1 < <", "2 1", 1);
+        row("position 0", "0 7 <", "0", 0);
     }
     void steps()
     {
