@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstdlib>
 
+using testing_gui::Desktop;
+using testing_gui::DesktopLook;
+using testing_gui::DesktopPalette;
 using testing_gui::ShownWindows;
 
 namespace {
@@ -66,47 +68,6 @@ QWidget* Control(const ShownWindows& w, const char* name)
         return c;
     return w.about->findChild<QWidget*>(QLatin1String(name));
 }
-
-// A desktop palette as a platform theme hands it over: qt6ct's "darker"
-// scheme, or the palette Qt falls back on.
-QPalette DesktopPalette(bool dark)
-{
-    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
-    QPalette palette = fusion->standardPalette();
-    if (dark) {
-        palette.setColor(QPalette::Window, QColor(0x222020));
-        palette.setColor(QPalette::WindowText, Qt::white);
-        palette.setColor(QPalette::Base, QColor(0x3d3d3d));
-        palette.setColor(QPalette::Text, Qt::white);
-        palette.setColor(QPalette::Button, QColor(0x424245));
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        palette.setColor(QPalette::Highlight, QColor(0x12608a));
-    }
-    return palette;
-}
-
-// The desktop and the environment as a test sets them, put back as they were
-// when it ends: the light skin over the palette Qt falls back on.
-class Desktop {
-public:
-    Desktop(const QPalette& palette, const QByteArray& setting)
-    {
-        QApplication::setPalette(palette);
-        if (setting.isNull())
-            qunsetenv("LUNAVEL_SKIN");
-        else
-            qputenv("LUNAVEL_SKIN", setting);
-        lunavel::Application::applySkin();
-    }
-    ~Desktop()
-    {
-        qunsetenv("LUNAVEL_SKIN");
-        QApplication::setPalette(DesktopPalette(false));
-        lunavel::Application::applySkin();
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-};
 
 } // namespace
 
@@ -357,7 +318,8 @@ private slots:
         QFETCH(bool, darkDesktop);
         QFETCH(QByteArray, setting);
         QFETCH(bool, dark);
-        const Desktop desktop(DesktopPalette(darkDesktop), setting);
+        const Desktop desktop(DesktopPalette(darkDesktop ? DesktopLook::Darker : DesktopLook::Fallback),
+                              setting);
         QCOMPARE(skin::CurrentVariant(), dark ? skin::Variant::Dark : skin::Variant::Light);
         const skin::Colours& c = dark ? skin::kDark : skin::kLight;
         ShownWindows w;

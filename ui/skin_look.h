@@ -105,7 +105,7 @@ inline constexpr Colours kLight{
     .dark = 0xff9f9f9f,
     .mid = 0xffb8b8b8,
     .shadow = 0xff767676,
-    .highlight = 0xff2a72b2,
+    .highlight = 0xff2a6aa8,
     .highlightedText = 0xffffffff,
     .link = 0xff0000ff,
     .linkVisited = 0xffff00ff,
