@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "exception_policy.h"
+#include "skin_choice.h"
 
 #include "accessibility.h"
 #include "skin_style.h"
@@ -23,7 +24,9 @@ Application::Application(int& argc, char** argv) : QApplication((platform::UsePr
     // Set before any window exists, so each control is styled once, as it is
     // first shown.
     SkinStyle::InstallFonts();
-    setStyle(new SkinStyle); // the application owns it
+    const skin::Variant variant = DesktopSkin(); // read before the skin's palette replaces the desktop's
+    setStyle(new SkinStyle);                     // the application owns it
+    skin::Use(variant);
     ui::InstallAccessibility();
 }
 
@@ -32,6 +35,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
     bool handled = false;
     RunHandler([&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+void Application::applySkin()
+{
+    skin::Use(DesktopSkin());
 }
 
 QString Application::title()

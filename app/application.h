@@ -1,6 +1,7 @@
 // The application object: titled "Сонник Lunavel", it carries the program's
 // metadata, sets up what every window of the program shares (the fonts, the
-// skin's style and the accessibility of the program's own controls), and
+// skin's style and its light or dark variant, and the accessibility of the
+// program's own controls), and
 // applies the exception policy to every event it delivers, as a last guard
 // behind the handlers' own. The title names the program in its error boxes;
 // the windows' title bars show their own captions alone, so it is not Qt's
@@ -19,6 +20,10 @@ public:
 
     // "Сонник Lunavel".
     static QString title();
+
+    // Chooses the skin's variant from the environment and the desktop as they
+    // are now (see skin_choice.h) and puts it on the windows made from then on.
+    static void applySkin();
 };
 
 } // namespace lunavel

@@ -34,14 +34,49 @@ void LoweredTexts::Reserve(std::size_t moreBytes)
     capacity_ = wanted;
 }
 
+namespace {
+
+// How the search lowers a text it looks through.
+void LowerForSearch(std::string_view text, char* out)
+{
+    cp1251::LowerCopy(text.data(), text.size(), out);
+}
+
+} // namespace
+
 void LoweredTexts::AppendLowered(std::string_view text)
 {
     const std::size_t used = offsets_.back();
     if (text.size() > UINT32_MAX - used)
         throw std::length_error("search cache too large for 32-bit offsets");
     Reserve(text.size());
-    cp1251::LowerCopy(text.data(), text.size(), bytes_.get() + used);
+    LowerForSearch(text, bytes_.get() + used);
     offsets_.push_back(static_cast<std::uint32_t>(used + text.size()));
+}
+
+std::vector<TextSpan> MatchSpans(std::string_view text, std::string_view loweredQuery)
+{
+    std::vector<TextSpan> spans;
+    if (loweredQuery.empty() || loweredQuery.size() > text.size())
+        return spans;
+    std::string lowered(text.size(), '\0');
+    LowerForSearch(text, lowered.data());
+    const char* const base = lowered.data();
+    std::size_t pos = 0;
+    while (lowered.size() - pos >= loweredQuery.size()) {
+        const void* hit =
+            ::memmem(base + pos, lowered.size() - pos, loweredQuery.data(), loweredQuery.size());
+        if (!hit)
+            break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        const std::size_t end = at + loweredQuery.size();
+        if (!spans.empty() && at <= spans.back().from + spans.back().length)
+            spans.back().length = end - spans.back().from; // overlaps or touches the run before
+        else
+            spans.push_back({at, loweredQuery.size()});
+        pos = at + 1; // a place may start inside the one before
+    }
+    return spans;
 }
 
 namespace {
@@ -122,6 +157,7 @@ void FullTextSearch::RunOnce(SearchWindow& window)
     window.SetProgress(0);
     window.ClearResults();
     const std::string query = cp1251::Lower(window.SearchText());
+    listedQuery_ = query;
     if (query.empty())
         Abort();
     const ByteSearcher needle(query);

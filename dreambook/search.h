@@ -12,6 +12,10 @@
 // after each hit; what they match reaches the window in one AddResults call
 // before the yield.
 //
+// The places a search matched in a text (to be marked when the text is
+// shown) come from MatchSpans, with the query of the search whose results
+// the list shows (ListedQuery).
+//
 // What may happen during a yield is handled here:
 //  - a new search request never runs nested: the running pass ends at its
 //    next yield (keeping what it cached) and the newest request runs next,
@@ -60,6 +64,20 @@ private:
 extern LoweredTexts InterpretationCache;
 extern bool CacheBuilt;
 
+// A run of bytes in a text.
+struct TextSpan {
+    std::size_t from = 0;
+    std::size_t length = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+// Where the search finds `loweredQuery` (as the search lowers a query) in
+// `text`: the text lowered as the search lowers it, the query held at every
+// position it starts at, overlapping ones included, since a text "contains"
+// the query at each. The bytes inside any such place, in maximal runs, in
+// order. Nothing for an empty query.
+std::vector<TextSpan> MatchSpans(std::string_view text, std::string_view loweredQuery);
+
 class SearchWindow {
 public:
     virtual ~SearchWindow() = default;
@@ -91,9 +109,16 @@ public:
     // Runs a search, or, while one runs, makes this the next one to run.
     // Throws EAbort (after clearing the list) for an empty query.
     void Run(SearchWindow& window);
-    void ResultListRebuilt() { listing_ = false; }
+    void ResultListRebuilt()
+    {
+        listing_ = false;
+        listedQuery_.clear();
+    }
     void Cancel() { cancelled_ = true; }
     bool Running() const { return running_; }
+    // The lowered query of the search whose matches the result list shows;
+    // empty while the list is the filter's (or the query was empty).
+    const std::string& ListedQuery() const { return listedQuery_; }
 
     void SetLookup(Lookup lookup) { lookup_ = std::move(lookup); }
 
@@ -113,6 +138,7 @@ private:
     bool pending_ = false;
     bool cancelled_ = false;
     bool listing_ = true;
+    std::string listedQuery_;
 };
 
 } // namespace dreambook

@@ -1,11 +1,14 @@
 // What the filter and the search must find, worked out the slow, obvious way:
-// a look at every position of the master list. Tests, fuzz targets and the
-// program test compare the program with these. Text is Windows-1251.
+// a look at every position of the master list, and at every offset of a text
+// for the places to mark. Tests, fuzz targets and the program test compare the
+// program with these. Text is Windows-1251.
 #pragma once
 
 #include "dreambook/cp1251.h"
 #include "dreambook/dictionary.h"
+#include "dreambook/search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +44,27 @@ inline std::vector<std::uint32_t> SearchMatches(const dreambook::Dictionary& dic
             dictionary.masterList[i].find(q) != std::string_view::npos)
             out.push_back(i);
     return out;
+}
+
+// The bytes of `text` inside some place that holds the lowered query, found
+// one offset at a time, as maximal runs.
+inline std::vector<dreambook::TextSpan> MarkedRuns(std::string_view text, std::string_view loweredQuery)
+{
+    const std::string t = dreambook::cp1251::Lower(text);
+    std::vector<bool> covered(t.size(), false);
+    for (std::size_t i = 0; !loweredQuery.empty() && i + loweredQuery.size() <= t.size(); ++i)
+        if (t.compare(i, loweredQuery.size(), loweredQuery) == 0)
+            std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(i), loweredQuery.size(), true);
+    std::vector<dreambook::TextSpan> runs;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!covered[i])
+            continue;
+        if (!runs.empty() && runs.back().from + runs.back().length == i)
+            ++runs.back().length;
+        else
+            runs.push_back({i, 1});
+    }
+    return runs;
 }
 
 } // namespace brute_force

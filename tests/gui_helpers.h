@@ -8,8 +8,12 @@
 #include "text_codec.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QListView>
+#include <QPalette>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <functional>
@@ -93,6 +97,70 @@ private:
     void Post() { QCoreApplication::postEvent(this, new QEvent(Type())); }
     std::function<void(int)> onPass_;
     int count_ = 0;
+};
+
+// Palettes a desktop's platform theme hands over.
+enum class DesktopLook {
+    Fallback,          // the one Qt falls back on, light
+    Darker,            // qt6ct's "darker" colour scheme
+    HighContrastBlack, // white and yellow on black
+    HighContrastWhite, // black on white
+};
+
+inline QPalette DesktopPalette(DesktopLook look)
+{
+    const std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
+    QPalette palette = fusion->standardPalette();
+    // Roles in QPalette's order, from WindowText to PlaceholderText.
+    const auto roles = [&palette](std::initializer_list<QRgb> colors) {
+        int role = 0;
+        for (const QRgb c : colors)
+            palette.setColor(QPalette::ColorRole(role++), QColor::fromRgba(c));
+    };
+    switch (look) {
+    case DesktopLook::Fallback:
+        break;
+    case DesktopLook::Darker:
+        roles({0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff,
+               0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9,
+               0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff});
+        break;
+    case DesktopLook::HighContrastBlack:
+        roles({0xffffffff, 0xff000000, 0xffffffff, 0xff808080, 0xffffffff, 0xff808080, 0xffffffff,
+               0xffffffff, 0xffffffff, 0xff000000, 0xff000000, 0xffffffff, 0xff1aebff, 0xff000000,
+               0xffffff00, 0xff00ff00, 0xff000000, 0xff000000, 0xff000000, 0xffffffff, 0xffc0c0c0});
+        break;
+    case DesktopLook::HighContrastWhite:
+        roles({0xff000000, 0xffffffff, 0xffffffff, 0xff808080, 0xff000000, 0xff808080, 0xff000000,
+               0xff000000, 0xff000000, 0xffffffff, 0xffffffff, 0xff000000, 0xff37006e, 0xffffffff,
+               0xff00009f, 0xff600000, 0xffffffff, 0xff000000, 0xffffffff, 0xff000000, 0xff404040});
+        break;
+    }
+    return palette;
+}
+
+// The desktop palette and LUNAVEL_SKIN as a test sets them (a null setting:
+// unset), with the skin chosen from them as the program does at start-up;
+// put back as they were when it ends: the light skin over Qt's own palette.
+class Desktop {
+public:
+    Desktop(const QPalette& palette, const QByteArray& setting)
+    {
+        QApplication::setPalette(palette);
+        if (setting.isNull())
+            qunsetenv("LUNAVEL_SKIN");
+        else
+            qputenv("LUNAVEL_SKIN", setting);
+        lunavel::Application::applySkin();
+    }
+    ~Desktop()
+    {
+        qunsetenv("LUNAVEL_SKIN");
+        QApplication::setPalette(DesktopPalette(DesktopLook::Fallback));
+        lunavel::Application::applySkin();
+    }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
 };
 
 inline QString Interpretation(const QString& keyword)

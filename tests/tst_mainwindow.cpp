@@ -1,6 +1,7 @@
 // The main window driven by real key and mouse events: start-up state, the
-// filter, the result list, the interpretation view, font size, copy, the day
-// note, the menu and the about window, and the exception policy.
+// filter and the keys that lead from it to the list, the result list, the
+// interpretation view, Back and Forward, font size, copy, the day note, the
+// menu and the about window, and the exception policy.
 #include "gui_helpers.h"
 
 #include "about_window.h"
@@ -13,6 +14,7 @@
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,6 +154,133 @@ private slots:
         w.list->scrollTo(third);
         QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.list->visualRect(third).center());
         QCOMPARE(w.Shown(), Interpretation(all[2]));
+    }
+
+    // Down or Enter in the filter: the focus goes to the list, its first row
+    // chosen and shown, as choosing a row always does.
+    void downOrEnterInTheFilterChoosesTheFirstRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("Down, whole list") << int(Qt::Key_Down) << int(Qt::NoModifier) << false;
+        QTest::newRow("Down, filtered") << int(Qt::Key_Down) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    }
+    void downOrEnterInTheFilterChoosesTheFirstRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, filtered);
+        Window w;
+        const QString prefix = Longest(); // a text longer than the view
+        w.filter->setFocus();
+        if (filtered)
+            TypeText(w.filter, prefix);
+        const QString first = filtered ? StartingWith(prefix).front() : MasterList().front();
+        QScrollBar* bar = w.view->verticalScrollBar();
+        for (int time = 0; time < 2; ++time) { // again, with the first row chosen already
+            bar->setValue(bar->maximum());
+            w.filter->setFocus();
+            QTest::keyClick(w.filter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QVERIFY(w.list->hasFocus());
+            QCOMPARE(w.Selected(), first);
+            QCOMPARE(w.Shown(), Interpretation(first));
+            QCOMPARE(w.keyword->text(), first);
+            QVERIFY(bar->maximum() > 0 || !filtered);
+            QCOMPARE(bar->value(), 0); // shown from the top
+        }
+        QTest::keyClick(w.list, Qt::Key_Down); // the list goes on from there
+        QCOMPARE(w.list->currentIndex().row(), 1);
+    }
+
+    // With nothing to choose, the keys leave the focus in the filter.
+    void downInTheFilterWithNothingListed()
+    {
+        Window w;
+        w.filter->setFocus();
+        TypeText(w.filter, QStringLiteral("☺"));
+        QVERIFY(Items(w.list).isEmpty());
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+            QTest::keyClick(w.filter, key);
+            QVERIFY(w.filter->hasFocus());
+        }
+        QVERIFY(w.Shown().isEmpty());
+    }
+
+    // Back and Forward step through the entries read: the view, the keyword
+    // and the list's chosen row follow, from the keys wherever the focus is
+    // and from the mouse's buttons wherever the pointer is.
+    void backAndForward_data()
+    {
+        QTest::addColumn<QString>("how");   // keys or buttons
+        QTest::addColumn<QString>("where"); // the control with the focus, or under the pointer
+        for (const char* where :
+             {"resultList", "filterEdit", "interpretationView", "searchEdit", "fontSizeSpin"})
+            QTest::newRow(qPrintable(QStringLiteral("Alt+arrows in ") + where)) << "keys" << where;
+        for (const char* where :
+             {"resultList", "interpretationView", "clientArea", "dayNoteLabel", "mainMenu"})
+            QTest::newRow(qPrintable(QStringLiteral("mouse buttons over ") + where)) << "buttons" << where;
+    }
+    void backAndForward()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, where);
+        Window w;
+        QWidget* place = w.form->findChild<QWidget*>(where);
+        QVERIFY(place);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(place))
+            place = area->viewport();
+        const auto step = [&](bool forward) {
+            if (how == QLatin1String("keys")) {
+                place->setFocus();
+                QTest::keyClick(place, forward ? Qt::Key_Right : Qt::Key_Left, Qt::AltModifier);
+            } else {
+                QTest::mouseClick(place, forward ? Qt::ForwardButton : Qt::BackButton, {},
+                                  QPoint(place->width() - 5, place->height() / 2));
+            }
+        };
+        // The keyword shown, whether the view shows its text, and the chosen row.
+        const auto state = [&w] {
+            return QStringList{w.keyword->text(),
+                               w.Shown() == Interpretation(w.keyword->text()) ? "its text" : "",
+                               w.Selected()};
+        };
+        const auto shows = [](const QString& keyword, const QString& chosenRow) {
+            return QStringList{keyword, "its text", chosenRow};
+        };
+        const QStringList all = MasterList();
+        w.list->setFocus();
+        for (int i = 0; i < 3; ++i) // reads the first three entries
+            QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(state(), shows(all[2], all[2]));
+        step(false);
+        QCOMPARE(state(), shows(all[1], all[1]));
+        step(false);
+        QCOMPARE(state(), shows(all[0], all[0]));
+        step(false); // nothing further back
+        QCOMPARE(state(), shows(all[0], all[0]));
+        step(true);
+        QCOMPARE(state(), shows(all[1], all[1]));
+
+        // An entry the list does not show: no row chosen for it.
+        TypeText(w.filter, all.back().left(3));
+        QVERIFY(!Items(w.list).contains(all[0]));
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down); // reading another drops what lay ahead
+        const QString last = StartingWith(all.back().left(3)).front();
+        QCOMPARE(state(), shows(last, last));
+        step(false);
+        QCOMPARE(state(), shows(all[1], QString()));
+        step(false);
+        QCOMPARE(state(), shows(all[0], QString()));
+        step(true);
+        step(true);
+        QCOMPARE(state(), shows(last, last));
+        step(true); // nothing further ahead
+        QCOMPARE(state(), shows(last, last));
+        QVERIFY(boxes_.isEmpty());
     }
 
     void nextKeywordStartsAtItsFirstLine()

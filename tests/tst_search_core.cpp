@@ -1,7 +1,9 @@
 // The full-text search on a fixture dictionary, driven through a scripted
 // window whose yields can do what a user might do meanwhile: ask for another
-// search, rebuild the list with the filter, or close the window. Its
-// substring search, the system's and the own, against std::string_view::find.
+// search, rebuild the list with the filter, or close the window; the places
+// in a text the search matched, which the window marks; and its substring
+// search, the system's and the own, against std::string_view::find.
+#include "brute_force.h"
 #include "dreambook/abort.h"
 #include "dreambook/byte_search.h"
 #include "dreambook/cp1251.h"
@@ -84,6 +86,20 @@ struct Fixture {
         return built == (cache.size() == d.masterList.size());
     }
 };
+
+// Windows-1251 bytes of UTF-8 source text.
+std::string W(const char* utf8)
+{
+    return cp1251::FromUtf8(utf8).value();
+}
+
+QString Spans(const std::vector<TextSpan>& spans)
+{
+    QStringList out;
+    for (const TextSpan& s : spans)
+        out << QStringLiteral("%1+%2").arg(s.from).arg(s.length);
+    return out.join(QLatin1Char(' '));
+}
 
 bool RunSearch(FullTextSearch& search, ScriptedWindow& w)
 {
@@ -211,6 +227,101 @@ private slots:
             QVERIFY(f.built);
         }
         QCOMPARE(f.lookups, 452); // the second pass looked nothing up
+
+        // The places to mark are where the search matched: a text has some
+        // exactly when it was listed for its text (not only its keyword).
+        const Dictionary& d = f.dictionary.dictionary();
+        QCOMPARE(f.search.ListedQuery(), cp1251::Lower(w.query));
+        for (std::uint32_t i = 0; i < d.masterList.size(); ++i) {
+            const bool marked = !MatchSpans(d.TextAt(i), f.search.ListedQuery()).empty();
+            const bool listed = std::binary_search(w.results.begin(), w.results.end(), i);
+            const bool byKeyword = d.masterList[i].find(f.search.ListedQuery()) != std::string_view::npos;
+            QVERIFY2(!marked || listed, qPrintable(QStringLiteral("entry %1 marked, not listed").arg(i)));
+            QVERIFY2(marked || !listed || byKeyword,
+                     qPrintable(QStringLiteral("entry %1 listed for its text, nothing marked").arg(i)));
+        }
+    }
+
+    // Every place the lowered query starts at, overlapping ones too, as runs.
+    void matchSpans_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("query"); // lowered, as the search keeps it
+        QTest::addColumn<QString>("spans");
+        const auto row = [](const char* name, const char* text, const char* query, const char* spans) {
+            QTest::newRow(name) << QByteArray::fromStdString(W(text)) << QByteArray::fromStdString(W(query))
+                                << QString::fromLatin1(spans);
+        };
+        row("across a capital", "Он нашёл Деньги, а деньги ушли", "деньги", "9+6 19+6");
+        row("all capitals", "ДЕНЬГИ", "деньги", "0+6");
+        row("Latin capitals", "A WORD, a word", "word", "2+4 10+4");
+        row("overlapping places join", "ааааб", "аа", "0+4");
+        row("touching places join", "абаб", "аб", "0+4");
+        row("apart", "аб аб", "аб", "0+2 3+2");
+        row("at the very end", "сон и сон", "сон", "0+3 6+3");
+        row("whole text", "сон", "сон", "0+3");
+        row("over a line break", "сон\nсон", "н\nс", "2+3");
+        row("nothing", "сон", "явь", "");
+        row("query longer than the text", "со", "сон", "");
+        row("empty query", "сон", "", "");
+        row("empty text", "", "сон", "");
+        QTest::newRow("a character Windows-1251 lacks")
+            << QByteArray::fromStdString(W("сон")) << QByteArray(1, cp1251::kNoCharacter) << QString();
+    }
+    void matchSpans()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, query);
+        QFETCH(QString, spans);
+        const std::vector<TextSpan> found = MatchSpans(text.toStdString(), query.toStdString());
+        QCOMPARE(Spans(found), spans);
+        QCOMPARE(Spans(found), Spans(brute_force::MarkedRuns(text.toStdString(), query.toStdString())));
+    }
+
+    // The same against the places found one offset at a time, over texts
+    // of few letters, so that places overlap, touch and cross capitals.
+    void matchSpansAgainstEveryOffset()
+    {
+        const std::string letters = W("аАбБ ");
+        std::uint32_t seed = 7;
+        const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        for (int round = 0; round < 2000; ++round) {
+            std::string text, query;
+            for (std::uint32_t n = next() % 24; n > 0; --n)
+                text += letters[next() % letters.size()];
+            for (std::uint32_t n = 1 + next() % 3; n > 0; --n)
+                query += letters[next() % letters.size()];
+            query = cp1251::Lower(query);
+            QCOMPARE(Spans(MatchSpans(text, query)), Spans(brute_force::MarkedRuns(text, query)));
+        }
+    }
+
+    // The list shows a search's matches until the filter takes it over; the
+    // query to mark with follows.
+    void listedQueryFollowsTheList()
+    {
+        Fixture f;
+        ScriptedWindow w;
+        QVERIFY(f.search.ListedQuery().empty());
+        w.query = W("ДеНьГи");
+        QVERIFY(RunSearch(f.search, w));
+        QCOMPARE(f.search.ListedQuery(), W("деньги"));
+        f.search.ResultListRebuilt();
+        QVERIFY(f.search.ListedQuery().empty());
+        w.query = "word1";
+        w.yields = 0;
+        w.onYield = [&](int n) {
+            if (n == 1) {
+                w.query = "word3";
+                RunSearch(f.search, w);
+            }
+        };
+        QVERIFY(RunSearch(f.search, w));
+        QCOMPARE(f.search.ListedQuery(), std::string("word3")); // the newest request's
+        w.onYield = nullptr;
+        w.query.clear();
+        QVERIFY(!RunSearch(f.search, w));
+        QVERIFY(f.search.ListedQuery().empty());
     }
 
     void yieldsEvery200ThenEvery100()

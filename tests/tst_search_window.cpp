@@ -1,8 +1,11 @@
 // The full-text search through the real window: Enter and the button, case,
-// the cache, and what happens when the user acts while a search yields.
-// Events posted before a search starts are delivered in its first yield.
+// the cache, what happens when the user acts while a search yields, and the
+// places it matched marked in the view. Events posted before a search starts
+// are delivered in its first yield.
+#include "brute_force.h"
 #include "cache_view.h"
 #include "gui_helpers.h"
+#include "skin_look.h"
 
 #include "app/exception_policy.h"
 #include "dreambook/cp1251.h"
@@ -10,11 +13,15 @@
 #include "main_window.h"
 #include "platform/local_time.h"
 
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace testing_gui;
 
@@ -61,6 +68,27 @@ void PostText(QWidget* w, const QString& text)
     }
 }
 
+// The places marked in the view, as "from+length".
+QStringList Marks(const QPlainTextEdit* view)
+{
+    QStringList out;
+    for (const QTextEdit::ExtraSelection& mark : view->extraSelections())
+        out << QStringLiteral("%1+%2")
+                   .arg(mark.cursor.selectionStart())
+                   .arg(mark.cursor.selectionEnd() - mark.cursor.selectionStart());
+    return out;
+}
+
+// Where the query is in a shown text, found one offset at a time.
+QStringList Places(const QString& shown, const QString& query)
+{
+    QStringList out;
+    const std::string lowered = dreambook::cp1251::Lower(ui::FromQString(query));
+    for (const dreambook::TextSpan& run : brute_force::MarkedRuns(ui::FromQString(shown), lowered))
+        out << QStringLiteral("%1+%2").arg(run.from).arg(run.length);
+    return out;
+}
+
 struct Window {
     std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
     QLineEdit* filter = form->findChild<QLineEdit*>("filterEdit");
@@ -68,6 +96,7 @@ struct Window {
     QPushButton* button = form->findChild<QPushButton*>("searchButton");
     QListView* list = form->findChild<QListView*>("resultList");
     QProgressBar* progress = form->findChild<QProgressBar*>("searchProgress");
+    QPlainTextEdit* view = form->findChild<QPlainTextEdit*>("interpretationView");
     int lookups = 0;
 
     Window()
@@ -209,6 +238,87 @@ private slots:
         QVERIFY(Items(w.list).isEmpty()); // the first yield comes before the first test
         QVERIFY(!dreambook::CacheBuilt);
         QVERIFY(CacheConsistent());
+    }
+
+    // An entry opened from the results shows every place the search matched,
+    // whatever the case of the query or of the text, and opens at its top.
+    void marksSitWhereTheSearchMatched_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("entries");        // how many results to open, from the first
+        QTest::addColumn<bool>("capitalMarked"); // among them, a place in capitals (or not looked for)
+        QTest::newRow("small letters, texts with capitals") << QStringLiteral("деньги") << 1000 << true;
+        QTest::newRow("capitals typed") << QStringLiteral("ДЕНЬГИ") << 1000 << true;
+        QTest::newRow("a common word") << CommonWord() << 40 << true;
+        QTest::newRow("two words") << QStringLiteral("во сне") << 40 << false;
+    }
+    void marksSitWhereTheSearchMatched()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, entries);
+        QFETCH(bool, capitalMarked);
+        Window w;
+        w.Enter(query);
+        const int rows = std::min(entries, w.list->model()->rowCount());
+        QVERIFY(rows > 0);
+        w.list->setFocus();
+        bool capitalSeen = false;
+        for (int row = 0; row < rows; ++row) {
+            QTest::keyClick(w.list, Qt::Key_Down);
+            QCOMPARE(w.list->currentIndex().row(), row);
+            const QString shown = w.view->toPlainText();
+            QCOMPARE(shown, Interpretation(w.list->currentIndex().data().toString()));
+            QCOMPARE(Marks(w.view), Places(shown, query));
+            for (const QTextEdit::ExtraSelection& mark : w.view->extraSelections()) {
+                const QString under = mark.cursor.selectedText();
+                capitalSeen = capitalSeen || under != under.toLower();
+                QCOMPARE(mark.format.background().color(), QColor::fromRgba(skin::Current().mark));
+            }
+            QCOMPARE(w.view->verticalScrollBar()->value(), 0);
+            QCOMPARE(w.view->textCursor().position(), 0);
+        }
+        QVERIFY(capitalSeen || !capitalMarked);
+    }
+
+    // The marks are painted over the text, not part of it; they go when the
+    // filter rebuilds the list or another search starts.
+    void marksAreNotCopiedAndGoWithTheirList()
+    {
+        Window w;
+        w.Enter(QStringLiteral("деньги"));
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QVERIFY(!Marks(w.view).isEmpty());
+        // The marks show on screen: the view paints the mark's colour.
+        const QImage painted = w.view->viewport()->grab().toImage();
+        const QRect first = w.view->cursorRect(w.view->extraSelections().front().cursor);
+        QVERIFY(first.isValid());
+        int markPixels = 0;
+        for (int x = 0; x < painted.width(); ++x)
+            markPixels += (painted.pixel(x, first.center().y()) | 0xff000000) == skin::Current().mark;
+        QVERIFY(markPixels > 0);
+
+        QGuiApplication::clipboard()->clear();
+        w.view->setFocus();
+        QTest::keyClick(w.view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), w.view->toPlainText());
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->hasHtml(), false);
+
+        w.Enter(QStringLiteral("zzqqxx")); // another search: nothing found, nothing marked
+        QVERIFY(Marks(w.view).isEmpty());
+
+        w.Enter(QStringLiteral("деньги"));
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QVERIFY(!Marks(w.view).isEmpty());
+        w.filter->setFocus();
+        TypeText(w.filter, w.list->currentIndex().data().toString().left(1));
+        QVERIFY(Marks(w.view).isEmpty());
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Down); // the filter's list: nothing to mark
+        QVERIFY(!w.view->toPlainText().isEmpty());
+        QVERIFY(Marks(w.view).isEmpty());
     }
 
 private:

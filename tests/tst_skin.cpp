@@ -1,13 +1,17 @@
 // The skin on the real windows, read off what they paint: each skinned control
 // in the skin's colours, the sizes and insets the skin gives, the link's hover
-// and focus looks driven by real events, and the unskinned controls in their
-// own colours.
+// and focus looks driven by real events, the unskinned controls in their own
+// colours, and the dark variant chosen from the desktop and the environment.
 #include "gui_helpers.h"
+
+#include "app/skin_choice.h"
+#include "skin_look.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +20,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+using testing_gui::Desktop;
+using testing_gui::DesktopLook;
+using testing_gui::DesktopPalette;
 using testing_gui::ShownWindows;
 
 namespace {
@@ -251,6 +258,94 @@ private slots:
         link->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(link->hasFocus());
         QTRY_VERIFY(band());
+    }
+
+    // The choice: the setting decides outright; then a dark desktop palette;
+    // then the portal, which is asked only when the palette is light.
+    void variantChoice_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<int>("portal"); // -1: no answer, 0: light, 1: dark
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("portalAsked");
+        const QColor light(0xefefef), dark(0x222020), black(Qt::black), grey(0x808080);
+        QTest::newRow("light desktop") << QByteArray() << light << -1 << false << true;
+        QTest::newRow("dark palette") << QByteArray() << dark << -1 << true << false;
+        QTest::newRow("black palette") << QByteArray() << black << 0 << true << false;
+        QTest::newRow("mid grey counts as light") << QByteArray() << grey << -1 << false << true;
+        QTest::newRow("portal prefers dark") << QByteArray() << light << 1 << true << true;
+        QTest::newRow("portal prefers light") << QByteArray() << light << 0 << false << true;
+        QTest::newRow("setting light over dark") << QByteArray("light") << dark << 1 << false << false;
+        QTest::newRow("setting dark over light") << QByteArray("dark") << light << 0 << true << false;
+        QTest::newRow("setting in capitals") << QByteArray(" Dark\n") << light << -1 << true << false;
+        QTest::newRow("unknown setting follows the desktop")
+            << QByteArray("auto") << dark << -1 << true << false;
+        QTest::newRow("empty setting follows the desktop") << QByteArray("") << light << 1 << true << true;
+    }
+    void variantChoice()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QColor, window);
+        QFETCH(int, portal);
+        QFETCH(bool, dark);
+        QFETCH(bool, portalAsked);
+        bool asked = false;
+        const skin::Variant chosen = lunavel::ChooseSkin(setting, window, [&]() -> std::optional<bool> {
+            asked = true;
+            if (portal < 0)
+                return std::nullopt;
+            return portal == 1;
+        });
+        QCOMPARE(chosen, dark ? skin::Variant::Dark : skin::Variant::Light);
+        QCOMPARE(asked, portalAsked);
+    }
+
+    // The windows made after the choice paint the chosen variant: the form,
+    // the fields on it, the view and the about window.
+    void windowsFollowTheDesktop_data()
+    {
+        QTest::addColumn<bool>("darkDesktop");
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false << QByteArray() << false;
+        QTest::newRow("dark desktop") << true << QByteArray() << true;
+        QTest::newRow("dark desktop, LUNAVEL_SKIN=light") << true << QByteArray("light") << false;
+        QTest::newRow("light desktop, LUNAVEL_SKIN=dark") << false << QByteArray("dark") << true;
+    }
+    void windowsFollowTheDesktop()
+    {
+        QFETCH(bool, darkDesktop);
+        QFETCH(QByteArray, setting);
+        QFETCH(bool, dark);
+        const Desktop desktop(DesktopPalette(darkDesktop ? DesktopLook::Darker : DesktopLook::Fallback),
+                              setting);
+        QCOMPARE(skin::CurrentVariant(), dark ? skin::Variant::Dark : skin::Variant::Light);
+        const skin::Colours& c = dark ? skin::kDark : skin::kLight;
+        ShownWindows w;
+        w.about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.about));
+        const struct {
+            const char* control;
+            QPoint at;
+            QRgb expected;
+        } samples[] = {
+            {"clientArea", {300, 200}, c.formBackground}, {"filterEdit", {300, 12}, c.field},
+            {"resultList", {370, 60}, c.field}, // right of a row's keyword
+            {"interpretationView", {300, 100}, c.base},   {"productBox", {200, 40}, c.menuBackground},
+            {"okButton", {40, -2}, c.buttonBottom},
+        };
+        for (const auto& sample : samples) {
+            QWidget* control = Control(w, sample.control);
+            QVERIFY(control);
+            QPoint at = sample.at;
+            if (at.y() < 0)
+                at.setY(control->height() + at.y());
+            const QRgb seen = PixelOf(control, at) & 0xffffff;
+            QVERIFY2(Distance(seen, sample.expected & 0xffffff) <= 2,
+                     qPrintable(QStringLiteral("%1: %2, not %3")
+                                    .arg(QLatin1String(sample.control), Hex(seen), Hex(sample.expected))));
+        }
     }
 };
 

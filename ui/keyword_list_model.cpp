@@ -3,6 +3,8 @@
 
 #include "text_codec.h"
 
+#include <algorithm>
+
 namespace ui {
 
 KeywordListModel::KeywordListModel(const dreambook::Dictionary& dictionary, QObject* parent)
@@ -36,6 +38,14 @@ QVariant KeywordListModel::data(const QModelIndex& index, int role) const
 std::uint32_t KeywordListModel::PositionAt(int row) const
 {
     return whole_ ? static_cast<std::uint32_t>(row) : positions_[static_cast<std::size_t>(row)];
+}
+
+int KeywordListModel::RowOf(std::uint32_t position) const
+{
+    if (whole_)
+        return position < dictionary_.masterList.size() ? static_cast<int>(position) : -1;
+    const auto it = std::lower_bound(positions_.begin(), positions_.end(), position);
+    return it != positions_.end() && *it == position ? static_cast<int>(it - positions_.begin()) : -1;
 }
 
 std::string_view KeywordListModel::KeywordAt(int row) const

@@ -34,6 +34,9 @@ public:
     bool IsWholeMasterList() const { return whole_; }
 
     std::uint32_t PositionAt(int row) const;
+    // The row of a master-list position, or -1 when the list lacks it. (Every
+    // list is in master-list order: the filter's slice, the search's matches.)
+    int RowOf(std::uint32_t position) const;
     std::string_view KeywordAt(int row) const; // Windows-1251
 
 private:

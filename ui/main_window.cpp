@@ -4,6 +4,7 @@
 #include "about_window.h"
 #include "accessibility.h"
 #include "keyword_list_model.h"
+#include "skin_look.h"
 #include "spin_edit.h"
 #include "text_codec.h"
 
@@ -28,8 +29,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr int kClientWidth = 792;
@@ -51,6 +54,49 @@ int FieldLength(const dreambook::Dictionary& dictionary)
         longest = std::max({longest, dictionary.masterList[i].size(), dictionary.TextAt(i).size()});
     return static_cast<int>(std::min(longest, dreambook::kInterpretBufferSize - 1)) + 1;
 }
+
+// Down, or Enter on either key, with nothing held.
+bool IsDownOrEnter(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+    return held == Qt::NoModifier &&
+           (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+}
+
+// The mouse's back and forward buttons, pressed anywhere in a window, step
+// through its history; they do nothing else there (a list would choose the
+// row under them). An application-wide filter, as the control under the
+// pointer would otherwise take the press.
+class HistoryButtons final : public QObject {
+public:
+    HistoryButtons(QWidget* window, std::function<void(bool forward)> step)
+        : QObject(window), window_(window), step_(std::move(step))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button != Qt::BackButton && button != Qt::ForwardButton)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_)
+            return false;
+        if (type == QEvent::MouseButtonPress)
+            step_(button == Qt::ForwardButton);
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void(bool forward)> step_;
+};
 } // namespace
 
 template <class Signal, class Sender>
@@ -122,6 +168,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
     // F10 opens the menu from the keyboard, as Alt does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { ui_->mainMenu->setActiveAction(ui_->programMenu->menuAction()); });
+    // Back and Forward: Alt+arrows, the keyboards' own keys and the mouse's buttons.
+    auto* back = new QShortcut(this);
+    back->setKeys({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
+    bind(back, &QShortcut::activated, &MainWindow::onBack);
+    auto* forward = new QShortcut(this);
+    forward->setKeys({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
+    bind(forward, &QShortcut::activated, &MainWindow::onForward);
+    new HistoryButtons(
+        this, [this](bool ahead) { lunavel::RunHandler([this, ahead] { ahead ? onForward() : onBack(); }); });
     // Clicks into the edits, Enter in the search field and Ctrl+C in the view.
     for (QObject* o :
          {static_cast<QObject*>(ui_->filterEdit), static_cast<QObject*>(ui_->searchEdit),
@@ -170,6 +225,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             lunavel::RunHandler([this] { onSearchClicked(); });
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == ui_->filterEdit && IsDownOrEnter(key) && results_->rowCount() > 0) {
+            lunavel::RunHandler([this] { onFilterToList(); });
+            return true;
+        }
         if (watched == ui_->searchEdit) {
             const char16_t ch = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                                     ? kEnter
@@ -229,21 +288,95 @@ int MainWindow::currentRow() const
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
+void MainWindow::onFilterToList()
+{
+    if (results_->rowCount() == 0)
+        return;
+    ui_->resultList->setFocus(Qt::TabFocusReason);
+    chooseRow(0);
+}
+
 void MainWindow::onResultChosen()
 {
     const int row = currentRow();
     if (row < 0)
         return; // nothing chosen: nothing to show
-    const std::string keyword(results_->KeywordAt(row));
+    const std::uint32_t position = results_->PositionAt(row);
+    history_.Visit(position);
+    showEntry(position);
+}
+
+void MainWindow::onBack()
+{
+    followHistory(history_.Back());
+}
+
+void MainWindow::onForward()
+{
+    followHistory(history_.Forward());
+}
+
+void MainWindow::chooseRow(int row)
+{
+    const QModelIndex index = results_->index(row, 0);
+    const bool chosenAlready = currentRow() == row;
+    ui_->resultList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ui_->resultList->scrollTo(index);
+    if (chosenAlready)
+        onResultChosen();
+}
+
+void MainWindow::followHistory(std::optional<std::uint32_t> position)
+{
+    if (!position)
+        return;
+    if (const int row = results_->RowOf(*position); row >= 0) {
+        chooseRow(row); // choosing it shows it
+        return;
+    }
+    ui_->resultList->selectionModel()->clearSelection(); // no row stands for it
+    showEntry(*position);
+}
+
+void MainWindow::showEntry(std::uint32_t position)
+{
+    const std::string keyword(dreambook::BuiltinDictionary().masterList[position]);
     dreambook::InterpretBuffer buffer;
     dreambook::InterpretDream(keyword.c_str(), buffer);
     ui_->interpretationView->setPlainText(ui::ToQString(buffer));
+    markMatches(buffer);
     ui_->keywordLabel->setText(ui::ToQString(keyword));
     ui_->keywordLabel->adjustSize();
     ui_->interpretationView->setAccessibleName(QStringLiteral("Толкование: ") + ui_->keywordLabel->text());
     // Every interpretation starts at its first line.
     ui_->interpretationView->moveCursor(QTextCursor::Start);
     ui_->interpretationView->verticalScrollBar()->setValue(0);
+}
+
+// The marks are the view's extra selections: painted over the text, never
+// part of it, so copying copies the plain text. Each character of the text is
+// one position of the view's document (a line break included), so the
+// search's byte offsets are document positions.
+void MainWindow::markMatches(std::string_view text)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    if (const std::string& query = search_->ListedQuery(); !query.empty()) {
+        QTextCharFormat format;
+        format.setBackground(QColor::fromRgba(skin::Current().mark));
+        format.setForeground(QColor::fromRgba(skin::Current().markInk));
+        QTextCursor cursor(ui_->interpretationView->document());
+        for (const dreambook::TextSpan& span : dreambook::MatchSpans(text, query)) {
+            cursor.setPosition(static_cast<int>(span.from));
+            cursor.setPosition(static_cast<int>(span.from + span.length), QTextCursor::KeepAnchor);
+            marks.append({cursor, format});
+        }
+    }
+    ui_->interpretationView->setExtraSelections(marks);
+}
+
+void MainWindow::clearMarks()
+{
+    ui_->interpretationView->setExtraSelections({});
 }
 
 void MainWindow::onSearch()
@@ -300,6 +433,7 @@ void MainWindow::onQuit()
 void MainWindow::runFilterPass()
 {
     search_->ResultListRebuilt();
+    clearMarks();
     dreambook::RunFilterPass(*this, dreambook::BuiltinDictionary());
 }
 
@@ -347,6 +481,7 @@ void MainWindow::BeginResultUpdate()
 
 void MainWindow::ClearResults()
 {
+    clearMarks();            // a new search starts, or the filter rebuilds the list
     pendingResults_.clear(); // matches of a search whose list is being replaced
     results_->Clear();
 }

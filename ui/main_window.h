@@ -1,11 +1,14 @@
 // The main window: the keyword filter and its result list, the full-text
-// search, the day note, and the interpretation view. Its controls come from
+// search, the day note, and the interpretation view, which marks the places a
+// search matched and steps Back and Forward through the entries read (Alt+Left,
+// Alt+Right, the mouse's back and forward buttons). Its controls come from
 // main_window.ui; its handlers drive the dictionary core through the FilterWindow
 // and SearchWindow interfaces, converting Windows-1251 text at this boundary.
 #pragma once
 
 #include "about_window.h"
 #include "dreambook/filter.h"
+#include "dreambook/reading_history.h"
 #include "dreambook/search.h"
 
 #include <QElapsedTimer>
@@ -42,7 +45,10 @@ public:
     void onFirstShow();
     void onFilterEdited();
     void onFilterClicked();
+    void onFilterToList(); // Down or Enter in the filter
     void onResultChosen();
+    void onBack();
+    void onForward();
     void onSearch();
     void onSearchKeyPress(char16_t key);
     void onSearchClicked();
@@ -77,6 +83,17 @@ private:
     void ProcessMessages() override;
 
     void runFilterPass();
+    // Shows the entry at a master-list position: its keyword and its text,
+    // with the places the listed search matched marked.
+    void showEntry(std::uint32_t position);
+    void markMatches(std::string_view text);
+    void clearMarks();
+    // Chooses a row of the result list (showing its entry again from the top
+    // when it is chosen already).
+    void chooseRow(int row);
+    // Shows an entry Back or Forward led to, choosing its row where the list
+    // has it.
+    void followHistory(std::optional<std::uint32_t> position);
     // Puts the search's matches and progress gathered since the last time on
     // the screen.
     void showSearchState();
@@ -91,6 +108,7 @@ private:
     ui::KeywordListModel* results_ = nullptr;
     ui::KeywordListModel* master_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
+    dreambook::ReadingHistory history_;
     bool shown_ = false;
     int selectionBeforeClick_ = -1;
     // What the search found between its yields, shown at most once a frame

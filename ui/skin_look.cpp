@@ -1,9 +1,12 @@
 // The skin's colours and painters; see skin_look.h.
 #include "skin_look.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QToolTip>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,10 +20,13 @@ struct Named {
     Section section;
 };
 constexpr Named kSections[] = {
-    {"FORM", Section::Form},           {"BUTTON", Section::Button}, {"PANEL", Section::Panel},
-    {"STATUSBAR", Section::StatusBar}, {"GAUGE", Section::Gauge},   {"EDIT", Section::Edit},
-    {"GROUPBOX", Section::GroupBox},   {"LABEL", Section::Label},   {"WEBLABEL", Section::WebLabel},
+    {"FORM", Section::Form},           {"BUTTON", Section::Button},     {"PANEL", Section::Panel},
+    {"STATUSBAR", Section::StatusBar}, {"GAUGE", Section::Gauge},       {"EDIT", Section::Edit},
+    {"FIELD", Section::Field},         {"GROUPBOX", Section::GroupBox}, {"LABEL", Section::Label},
+    {"WEBLABEL", Section::WebLabel},
 };
+
+Variant g_variant = Variant::Light;
 
 // Top to bottom of whatever it fills.
 QLinearGradient Vertical(QRgb top, QRgb bottom)
@@ -57,6 +63,60 @@ void RoundedFill(QPainter* painter, const QRect& rect, qreal radius, const QBrus
 
 } // namespace
 
+Variant CurrentVariant()
+{
+    return g_variant;
+}
+
+const Colours& Current()
+{
+    return g_variant == Variant::Dark ? kDark : kLight;
+}
+
+QPalette Palette(Variant variant)
+{
+    const Colours& c = variant == Variant::Dark ? kDark : kLight;
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, QRgb color) {
+        palette.setColor(role, QColor::fromRgba(color));
+    };
+    set(QPalette::Window, c.window);
+    set(QPalette::WindowText, c.windowText);
+    set(QPalette::Base, c.base);
+    set(QPalette::AlternateBase, c.alternateBase);
+    set(QPalette::Text, c.text);
+    set(QPalette::PlaceholderText, c.placeholderText);
+    set(QPalette::Button, c.button);
+    set(QPalette::ButtonText, c.buttonText);
+    set(QPalette::BrightText, 0xffffffff);
+    set(QPalette::Light, c.light);
+    set(QPalette::Midlight, c.midlight);
+    set(QPalette::Dark, c.dark);
+    set(QPalette::Mid, c.mid);
+    set(QPalette::Shadow, c.shadow);
+    set(QPalette::Highlight, c.highlight);
+    set(QPalette::HighlightedText, c.highlightedText);
+    set(QPalette::Link, c.link);
+    set(QPalette::LinkVisited, c.linkVisited);
+    set(QPalette::ToolTipBase, c.toolTipBase);
+    set(QPalette::ToolTipText, c.toolTipText);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+        palette.setColor(QPalette::Disabled, role, QColor::fromRgba(c.disabledText));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor::fromRgba(c.window));
+    palette.setColor(QPalette::Disabled, QPalette::Shadow, QColor::fromRgba(c.disabledShadow));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor::fromRgba(c.disabledHighlight));
+    return palette;
+}
+
+void Use(Variant variant)
+{
+    g_variant = variant;
+    const QPalette palette = Palette(variant);
+    QApplication::setPalette(palette);
+    QToolTip::setPalette(palette);
+}
+
 Section SectionOf(const QWidget* widget)
 {
     if (!widget)
@@ -84,24 +144,25 @@ Section ContainerOf(const QWidget* widget)
 
 void PaintMenuBar(QPainter* painter, const QRect& bar)
 {
-    painter->fillRect(bar, Vertical(0xfff4f8fd, 0xffdce8f7));
-    painter->fillRect(QRect(bar.left(), bar.bottom(), bar.width(), 1), QColor(kMenuLine));
+    const Colours& c = Current();
+    painter->fillRect(bar, Vertical(c.menuBarTop, c.menuBarBottom));
+    painter->fillRect(QRect(bar.left(), bar.bottom(), bar.width(), 1), QColor(c.menuLine));
 }
 
 void PaintMenuBarSelection(QPainter* painter, const QRect& item)
 {
-    RoundedFill(painter, item, 3, QColor(kMenuSelected));
+    RoundedFill(painter, item, 3, QColor(Current().menuSelected));
 }
 
 void PaintMenuPanel(QPainter* painter, const QRect& rect)
 {
-    painter->fillRect(rect, QColor(kMenuBackground));
+    painter->fillRect(rect, QColor(Current().menuBackground));
 }
 
 void PaintMenuFrame(QPainter* painter, const QRect& rect)
 {
     painter->save();
-    painter->setPen(QColor(kMenuLine));
+    painter->setPen(QColor(Current().menuLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
@@ -109,27 +170,32 @@ void PaintMenuFrame(QPainter* painter, const QRect& rect)
 
 void PaintMenuSelection(QPainter* painter, const QRect& item)
 {
-    painter->fillRect(item, QColor(kMenuSelected));
+    painter->fillRect(item, QColor(Current().menuSelected));
 }
 
 void PaintButton(QPainter* painter, const QRect& rect, ButtonState state)
 {
-    QBrush fill = state.pressed ? QBrush(QColor(0xffbcd3f0))
-                  : state.hover ? QBrush(Vertical(0xffffffff, 0xffcfe1f7))
-                                : QBrush(Vertical(0xffffffff, 0xffdfeaf8));
-    const QRgb border = state.focus ? 0xff3d6fae : state.hover ? 0xff4f7fb8 : 0xff7fa3cf;
+    const Colours& c = Current();
+    QBrush fill = state.pressed ? QBrush(QColor(c.buttonPressed))
+                  : state.hover ? QBrush(Vertical(c.buttonTop, c.buttonHoverBottom))
+                                : QBrush(Vertical(c.buttonTop, c.buttonBottom));
+    const QRgb border = state.focus   ? c.buttonFocusBorder
+                        : state.hover ? c.buttonHoverBorder
+                                      : c.buttonBorder;
     RoundedBox(painter, rect, 4, fill, border);
 }
 
 void PaintPanel(QPainter* painter, const QRect& rect)
 {
-    RoundedBox(painter, rect, 6, Vertical(0xfffbfdff, 0xffe6f0fb), 0xff8eb0da);
+    const Colours& c = Current();
+    RoundedBox(painter, rect, 6, Vertical(c.panelTop, c.panelBottom), c.frame);
 }
 
 void PaintStatusBar(QPainter* painter, const QRect& rect)
 {
-    painter->fillRect(rect, Vertical(0xffe9f1fb, 0xffd3e3f6));
-    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), QColor(kMenuLine));
+    const Colours& c = Current();
+    painter->fillRect(rect, Vertical(c.statusTop, c.statusBottom));
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), QColor(c.menuLine));
 }
 
 void PaintGauge(QPainter* painter, const QRect& rect, double fraction)
@@ -137,33 +203,50 @@ void PaintGauge(QPainter* painter, const QRect& rect, double fraction)
     const QRect track = rect.adjusted(0, kGaugeMarginY, 0, -kGaugeMarginY);
     if (track.height() <= 0)
         return;
-    RoundedBox(painter, track, 3, QColor(0xffd6e4f5), 0xff8eb0da);
+    const Colours& c = Current();
+    RoundedBox(painter, track, 3, QColor(c.gaugeTrack), c.frame);
     const QRect inside = track.adjusted(1, 1, -1, -1);
     const int width = static_cast<int>(inside.width() * std::clamp(fraction, 0.0, 1.0) + 0.5);
     if (width > 0)
         RoundedFill(painter, QRect(inside.left(), inside.top(), width, inside.height()), 2,
-                    Vertical(0xff7fb3ea, 0xff3f7fc8));
+                    Vertical(c.gaugeFillTop, c.gaugeFillBottom));
 }
 
 void PaintGroupBox(QPainter* painter, const QRect& frame, const QRect& title)
 {
+    const Colours& c = Current();
     painter->save();
     if (!title.isEmpty())
         painter->setClipRegion(QRegion(frame).subtracted(QRegion(title)));
-    RoundedBox(painter, frame, 6, QColor(kMenuBackground), 0xff8eb0da);
+    RoundedBox(painter, frame, 6, QColor(c.menuBackground), c.frame);
     painter->restore();
     if (!title.isEmpty()) {
         // The background goes on under the title; only the border stops.
         painter->save();
         painter->setClipRect(title.intersected(frame.adjusted(1, 1, -1, -1)));
-        painter->fillRect(frame, QColor(kMenuBackground));
+        painter->fillRect(frame, QColor(c.menuBackground));
         painter->restore();
     }
 }
 
 void PaintLinkFocus(QPainter* painter, const QRect& rect)
 {
-    RoundedFill(painter, rect, 2, QColor(kLinkFocus));
+    RoundedFill(painter, rect, 2, QColor(Current().linkFocus));
+}
+
+void PaintFieldFrame(QPainter* painter, const QRect& rect, bool rounded, bool focus)
+{
+    const Colours& c = Current();
+    painter->save();
+    painter->setPen(QColor(focus ? c.buttonFocusBorder : c.fieldFrame));
+    painter->setBrush(Qt::NoBrush);
+    if (rounded) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    } else {
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
 }
 
 } // namespace skin

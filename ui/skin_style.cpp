@@ -39,6 +39,12 @@ bool SkinnedMenuBar(const QWidget* widget)
     return qobject_cast<const QMenuBar*>(widget) && skin::SectionOf(widget->window()) == Section::Form;
 }
 
+// A field the skin draws the border of.
+bool SkinFramed(const QWidget* widget)
+{
+    return skin::Current().fieldFrame != 0 && skin::SectionOf(widget) == Section::Field;
+}
+
 bool IsMenu(const QWidget* widget)
 {
     return qobject_cast<const QMenu*>(widget) != nullptr;
@@ -75,26 +81,30 @@ void DrawText(const QStyle* style, QPainter* painter, const QRect& rect, int fla
 void SkinStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    const skin::Colours& colours = skin::Current();
     switch (skin::SectionOf(widget)) {
     case Section::Form:
         widget->setAttribute(Qt::WA_StyledBackground);
         break;
     case Section::Button:
         widget->setAttribute(Qt::WA_Hover);
-        SetColor(widget, QPalette::ButtonText, skin::kInk);
+        SetColor(widget, QPalette::ButtonText, colours.ink);
         break;
     case Section::StatusBar:
-        SetColor(widget, QPalette::WindowText, skin::kInk);
+        SetColor(widget, QPalette::WindowText, colours.ink);
         break;
     case Section::Edit:
-        SetColor(widget, QPalette::Highlight, skin::kEditSelection);
+        SetColor(widget, QPalette::Highlight, colours.editSelection);
+        break;
+    case Section::Field:
+        SetColor(widget, QPalette::Base, colours.field);
         break;
     case Section::Label:
-        SetColor(widget, QPalette::WindowText, skin::kLabelInk);
+        SetColor(widget, QPalette::WindowText, colours.labelInk);
         break;
     case Section::WebLabel:
         SetColor(widget, QPalette::WindowText,
-                 widget->property("hover").toBool() ? skin::kLabelInk : skin::kLinkInk);
+                 widget->property("hover").toBool() ? colours.labelInk : colours.linkInk);
         break;
     case Section::GroupBox: // its title is painted in the skin's ink, its labels keep theirs
     case Section::Panel:
@@ -108,10 +118,10 @@ void SkinStyle::polish(QWidget* widget)
             if (container == Section::Panel) {
                 label->setContentsMargins(skin::kPanelLabelPadX, skin::kPanelLabelPadY, skin::kPanelLabelPadX,
                                           skin::kPanelLabelPadY);
-                SetColor(label, QPalette::WindowText, skin::kPanelInk);
+                SetColor(label, QPalette::WindowText, colours.panelInk);
             } else {
                 label->setContentsMargins(skin::kStatusLabelPadLeft, 0, 0, 0);
-                SetColor(label, QPalette::WindowText, skin::kInk);
+                SetColor(label, QPalette::WindowText, colours.ink);
             }
             // A padded label sets its text in by half an "x" on its aligned
             // sides, as a framed label does.
@@ -127,7 +137,7 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     switch (element) {
     case PE_Widget:
         if (skin::SectionOf(widget) == Section::Form) {
-            painter->fillRect(option->rect, QColor(skin::kFormBackground));
+            painter->fillRect(option->rect, QColor(skin::Current().formBackground));
             return;
         }
         break;
@@ -138,6 +148,12 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
                               {.hover = enabled && (option->state & State_MouseOver),
                                .pressed = (option->state & (State_Sunken | State_On)) != 0,
                                .focus = (option->state & State_HasFocus) != 0});
+            return;
+        }
+        break;
+    case PE_FrameLineEdit:
+        if (SkinFramed(widget)) {
+            skin::PaintFieldFrame(painter, option->rect, true, option->state & State_HasFocus);
             return;
         }
         break;
@@ -193,7 +209,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
             DrawText(this, painter, item->rect,
                      Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip |
                          MnemonicFlag(this, option, widget),
-                     option, skin::kInk, item->text);
+                     option, skin::Current().ink, item->text);
             return;
         }
         break;
@@ -205,7 +221,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
                 painter->fillRect(QRect(item->rect.left() + skin::kMenuItemPadLeft, y,
                                         item->rect.width() - skin::kMenuItemPadLeft - skin::kMenuItemPadRight,
                                         1),
-                                  QColor(skin::kMenuLine));
+                                  QColor(skin::Current().menuLine));
                 return;
             }
             if ((item->state & State_Selected) && (item->state & State_Enabled))
@@ -213,9 +229,10 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
             const QRect text = item->rect.adjusted(skin::kMenuItemPadLeft, 0, -skin::kMenuItemPadRight, 0);
             const int flags = Qt::AlignVCenter | Qt::TextSingleLine | MnemonicFlag(this, option, widget);
             const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
-            DrawText(this, painter, text, flags | Qt::AlignLeft, option, skin::kInk, item->text.left(tab));
+            DrawText(this, painter, text, flags | Qt::AlignLeft, option, skin::Current().ink,
+                     item->text.left(tab));
             if (tab >= 0)
-                DrawText(this, painter, text, flags | Qt::AlignRight, option, skin::kInk,
+                DrawText(this, painter, text, flags | Qt::AlignRight, option, skin::Current().ink,
                          item->text.mid(tab + 1));
             return;
         }
@@ -226,6 +243,12 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         break;
     case CE_ShapedFrame:
         switch (skin::SectionOf(widget)) {
+        case Section::Field:
+            if (SkinFramed(widget)) {
+                skin::PaintFieldFrame(painter, option->rect, false, false);
+                return;
+            }
+            break;
         case Section::Panel:
             skin::PaintPanel(painter, option->rect);
             return;
@@ -262,7 +285,7 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
             DrawText(this, painter, title,
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
                          MnemonicFlag(this, option, widget),
-                     option, skin::kInk, box->text);
+                     option, skin::Current().ink, box->text);
             return;
         }
     }
