@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
+#include "spoken_text.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -159,6 +160,104 @@ private slots:
         QCOMPARE(spoken.size(), shown.size());
         QVERIFY(spoken.trimmed().startsWith(QStringLiteral("Сны"))); // Cyrillic С
         platform::SetDayOfMonthSource([] { return 13; });
+    }
+
+    void spokenCountsAgreeWithTheNumber_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("0") << 0 << "нет слов"
+                           << "Ничего не найдено";
+        QTest::newRow("1") << 1 << "1 слово"
+                           << "Найдено 1 слово";
+        QTest::newRow("2") << 2 << "2 слова"
+                           << "Найдено 2 слова";
+        QTest::newRow("4") << 4 << "4 слова"
+                           << "Найдено 4 слова";
+        QTest::newRow("5") << 5 << "5 слов"
+                           << "Найдено 5 слов";
+        QTest::newRow("11") << 11 << "11 слов"
+                            << "Найдено 11 слов";
+        QTest::newRow("12") << 12 << "12 слов"
+                            << "Найдено 12 слов";
+        QTest::newRow("14") << 14 << "14 слов"
+                            << "Найдено 14 слов";
+        QTest::newRow("21") << 21 << "21 слово"
+                            << "Найдено 21 слово";
+        QTest::newRow("22") << 22 << "22 слова"
+                            << "Найдено 22 слова";
+        QTest::newRow("25") << 25 << "25 слов"
+                            << "Найдено 25 слов";
+        QTest::newRow("101") << 101 << "101 слово"
+                             << "Найдено 101 слово";
+        QTest::newRow("111") << 111 << "111 слов"
+                             << "Найдено 111 слов";
+        QTest::newRow("112") << 112 << "112 слов"
+                             << "Найдено 112 слов";
+        QTest::newRow("5574") << 5574 << "5574 слова"
+                              << "Найдено 5574 слова";
+        QTest::newRow("50000") << 50000 << "50000 слов"
+                               << "Найдено 50000 слов";
+    }
+    void spokenCountsAgreeWithTheNumber()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, words);
+        QFETCH(QString, found);
+        QCOMPARE(ui::WordCount(count), words);
+        QCOMPARE(ui::SearchOutcome(count), found);
+    }
+
+    // The list reports no children (a screen reader would count them one by
+    // one) and gives any row by its number; its description tells its size.
+    void listGivesItsRowsOnDemand_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("the whole list") << QString();
+        QTest::newRow("filtered") << MasterList().back().left(2);
+        QTest::newRow("empty") << QStringLiteral("щщщ");
+    }
+    void listGivesItsRowsOnDemand()
+    {
+        QFETCH(QString, filter);
+        Window w;
+        auto* list = w.Control<QListView>("resultList");
+        QAccessibleInterface* i = InTree(w.form.get(), list);
+        QVERIFY(i);
+        // Rows asked for before the list changes must not outlive it.
+        QAccessibleInterface* before = i->child(0);
+        QVERIFY(before);
+        QCOMPARE(before->text(QAccessible::Name), MasterList().front());
+        TypeText(w.Control("filterEdit"), filter);
+        const QStringList items = Items(list);
+
+        QCOMPARE(i->childCount(), 0);
+        QCOMPARE(i->text(QAccessible::Description), ui::WordCount(static_cast<int>(items.size())));
+        QAccessibleTableInterface* table = i->tableInterface();
+        QVERIFY(table); // which is what makes Qt's bridge say it manages its descendants
+        QCOMPARE(table->rowCount(), items.size());
+        QCOMPARE(table->columnCount(), 1);
+        const qsizetype n = items.size();
+        for (const qsizetype row : {qsizetype(0), n / 2, n - 1}) {
+            if (row < 0 || row >= n)
+                continue;
+            QAccessibleInterface* r = i->child(static_cast<int>(row));
+            QVERIFY(r);
+            QCOMPARE(r->text(QAccessible::Name), items.at(row));
+            QCOMPARE(r->role(), QAccessible::ListItem);
+            QCOMPARE(r->parent(), i);
+            QCOMPARE(i->indexOfChild(r), row);
+            QCOMPARE(table->cellAt(static_cast<int>(row), 0), r);
+        }
+        QVERIFY(!i->child(static_cast<int>(n)));
+        QVERIFY(!i->child(-1));
+        if (n > 0) {
+            // The row under a point is the row drawn there.
+            QAccessibleInterface* first = i->child(0);
+            QCOMPARE(i->childAt(first->rect().center().x(), first->rect().center().y()), first);
+            QVERIFY(first->rect().intersects(i->rect()));
+        }
     }
 
     void viewSaysWhichKeywordItShows()

@@ -1,6 +1,8 @@
 // Accessibility; see accessibility.h.
 #include "accessibility.h"
 
+#include "list_box.h"
+#include "list_box_accessible.h"
 #include "web_label.h"
 
 #include <QAccessible>
@@ -81,6 +83,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (className == QLatin1String("ListBox"))
+        return ListBoxInterface(static_cast<ListBox*>(w));
     if (className == QLatin1String("WebLabel"))
         return new LinkInterface(static_cast<WebLabel*>(w));
     if (className != QLatin1String("QWidget") && className != QLatin1String("QFrame"))
