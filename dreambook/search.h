@@ -89,6 +89,9 @@ public:
     void ResultListRebuilt() { listing_ = false; }
     void Cancel() { cancelled_ = true; }
     bool Running() const { return running_; }
+    // After Run: the last pass listed everything it found (the filter did
+    // not rebuild the list meanwhile, and the window did not close).
+    bool Listed() const { return listing_ && !cancelled_; }
 
     void SetLookup(Lookup lookup) { lookup_ = std::move(lookup); }
 

@@ -10,9 +10,7 @@
 #include "main_window.h"
 #include "platform/local_time.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -40,25 +38,6 @@ bool CacheConsistent()
 {
     static const auto lowered = testing_cache::ExpectedTexts(dreambook::BuiltinDictionary());
     return testing_cache::CacheFault(dreambook::InterpretationCache, dreambook::CacheBuilt, lowered).empty();
-}
-
-void PostClick(QWidget* w)
-{
-    const QPointF p = QRectF(w->rect()).center();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
-                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
-                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
-
-void PostText(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        QCoreApplication::postEvent(
-            w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
-        QCoreApplication::postEvent(
-            w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
-    }
 }
 
 struct Window {

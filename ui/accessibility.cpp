@@ -1,6 +1,7 @@
 // Accessibility; see accessibility.h.
 #include "accessibility.h"
 
+#include "announcer.h"
 #include "list_box.h"
 #include "list_box_accessible.h"
 #include "web_label.h"
@@ -80,6 +81,8 @@ public:
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("ui::Announcer"))
+        return Announcer::interfaceFor(static_cast<Announcer*>(object));
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
