@@ -15,10 +15,12 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -258,6 +260,87 @@ private slots:
             QCOMPARE(i->childAt(first->rect().center().x(), first->rect().center().y()), first);
             QVERIFY(first->rect().intersects(i->rect()));
         }
+    }
+
+    void aboutWindowSaysItsTextAsItsDescription()
+    {
+        Window w;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w.about);
+        QCOMPARE(i->role(), QAccessible::Dialog);
+        const QString text = w.about->findChild<QLabel*>("descriptionLabel")->text();
+        QVERIFY(text.startsWith(QStringLiteral("Подробное описание")));
+        QCOMPARE(i->text(QAccessible::Description), text);
+    }
+
+    // Enter on the link; when the desktop cannot open it, a warning says so
+    // and holds the address, selectable and copied by a button Tab reaches.
+    void linkThatCannotBeOpenedIsGivenToCopy_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("button"); // pressed in the message box
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("opened: no message") << true << QString() << false;
+        QTest::newRow("not opened, copied") << false << "copyAddressButton" << true;
+        QTest::newRow("not opened, OK") << false << "OK" << false;
+    }
+    void linkThatCannotBeOpenedIsGivenToCopy()
+    {
+        QFETCH(bool, opens);
+        QFETCH(QString, button);
+        QFETCH(bool, copied);
+        Window w;
+        platform::SetUrlHandler([opens](const QUrl&) { return opens; });
+        const auto restore = qScopeGuard([] { platform::SetUrlHandler({}); });
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        auto* link = w.about->findChild<QLabel*>("webLink");
+        QString boxText;
+        QAccessible::Role boxRole = QAccessible::NoRole;
+        Qt::TextInteractionFlags boxFlags;
+        QString pressed;
+        bool aboutStayed = false;
+        const auto inTheBox = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto closeIt = qScopeGuard([&] { box->close(); });
+            boxText = box->text();
+            boxRole = QAccessible::queryAccessibleInterface(box)->role();
+            boxFlags = box->textInteractionFlags();
+            QApplication::setActiveWindow(box);
+            const auto wanted = [&] {
+                const auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                return b && (b->objectName() == button || b->text() == button);
+            };
+            for (int tab = 0; tab < 3 && !wanted(); ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (wanted()) {
+                pressed = button;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+        };
+        QTimer::singleShot(0, this, [&] {
+            const auto closeIt = qScopeGuard([&] { w.about->close(); });
+            QTRY_VERIFY(w.about->isVisible());
+            QApplication::setActiveWindow(w.about);
+            link->setFocus();
+            QTimer::singleShot(0, this, inTheBox);
+            QTest::keyClick(link, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the box's turn, had there been none
+            aboutStayed = w.about->isVisible();
+        });
+        w.form->findChild<QAction*>("aboutAction")->trigger();
+        QVERIFY(aboutStayed);
+        if (opens) {
+            QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+        } else {
+            QVERIFY(boxText.startsWith(QStringLiteral("Не удалось открыть адрес в браузере.")));
+            QVERIFY(boxText.endsWith(link->text()));
+            QCOMPARE(boxRole, QAccessible::AlertMessage); // read aloud as it opens
+            QVERIFY(boxFlags.testFlag(Qt::TextSelectableByMouse));
+            QVERIFY(boxFlags.testFlag(Qt::TextSelectableByKeyboard));
+            QCOMPARE(pressed, button); // Tab reached it
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied ? link->text() : QStringLiteral("before"));
     }
 
     void viewSaysWhichKeywordItShows()
