@@ -7,6 +7,8 @@
 namespace ui {
 namespace {
 
+// Its parent is the window it speaks for, which does not list it among its
+// children: nothing reaches it but the events it sends.
 class NotificationInterface final : public QAccessibleObject {
 public:
     explicit NotificationInterface(Announcer* announcer) : QAccessibleObject(announcer) {}
