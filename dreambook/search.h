@@ -119,6 +119,9 @@ public:
     // The lowered query of the search whose matches the result list shows;
     // empty while the list is the filter's (or the query was empty).
     const std::string& ListedQuery() const { return listedQuery_; }
+    // After Run: the last pass listed everything it found (the filter did
+    // not rebuild the list meanwhile, and the window did not close).
+    bool Listed() const { return listing_ && !cancelled_; }
 
     void SetLookup(Lookup lookup) { lookup_ = std::move(lookup); }
 

@@ -6,9 +6,10 @@ Run inside a private session bus and an X server (the test command does
 --title CAPTION`):
 starts the program with Qt's AT-SPI bridge on, finds its window through the
 accessibility registry, and checks that every control is there with its name
-and nothing the window keeps hidden is; then types into the filter through
-the bus, clicks a keyword where the bus says it is, reads the view, and quits
-through the menu. Exit 77 (skipped) when pyatspi or xdotool is missing."""
+and nothing the window keeps hidden is, and that the list tells its size
+and hands out its rows by number (through its table) rather than as children
+to count; then types into the filter through the bus, clicks a keyword where
+the bus says it is, reads the view, and quits through the menu. Exit 77 (skipped) when pyatspi or xdotool is missing."""
 import argparse
 import os
 import re
@@ -46,6 +47,12 @@ def find_window(title):
             if child is not None and child.getRoleName() == "frame" and child.name == title:
                 return child
     return None
+
+
+def rows(table_object):
+    """The names of a list's rows, asked for by number."""
+    table = table_object.queryTable()
+    return [table.getAccessibleAt(r, 0).name for r in range(table.nRows)]
 
 
 def controls(root):
@@ -101,16 +108,25 @@ def main():
         expect(f"the day note, read in Cyrillic letters: {notes}",
                len(notes) == 1 and not re.search("[A-Za-z]", notes[0]))
 
+        # The list: no children to count, its size said, its rows by number.
+        result = lists[0]
+        whole = result.queryTable().nRows
+        expect(f"the list reports no children to count: {result.childCount}", result.childCount == 0)
+        expect("the list manages its descendants",
+               result.getState().contains(pyatspi.STATE_MANAGES_DESCENDANTS))
+        expect(f"the list tells its size: «{result.description}» for {whole} rows",
+               whole > 1000 and re.fullmatch(f"{whole} слов[оа]?", result.description))
+
         # Type into the filter through the bus: the list follows.
         field = next(t for t in by_role(everything, "text") if t.name == FILTER)
         field.queryEditableText().setTextContents("ана")
-        result = lists[0]
-        names = wait_for("the filtered list", lambda: [c.name for c in result if c is not None] or None, 5)
+        names = wait_for("the filtered list", lambda: (result.queryTable().nRows < whole and rows(result)), 5)
         expect(f"the list holds the keywords beginning «ана»: {names[:5]}…",
                all(n.startswith("ана") for n in names))
 
         # Click the first keyword where the bus says it is; the view shows it.
-        extents = result[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        first = result.queryTable().getAccessibleAt(0, 0)
+        extents = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True, env=env)
         view = next(t for t in by_role(everything, "text") if t.name.startswith("Толкование"))

@@ -9,7 +9,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStringList>
 #include <QStyle>
@@ -42,6 +44,27 @@ inline void TypeText(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Events for the next pass of the event loop (inside a search: its next
+// yield): a click at the middle of a widget, and text typed into it.
+inline void PostClick(QWidget* w)
+{
+    const QPointF p = QRectF(w->rect()).center();
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+inline void PostText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        QCoreApplication::postEvent(
+            w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
+    }
 }
 
 inline QStringList Items(const QListView* list)

@@ -11,13 +11,16 @@
 #include "main_window.h"
 #include "platform/local_time.h"
 #include "platform/url_opener.h"
+#include "spoken_text.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -159,6 +162,185 @@ private slots:
         QCOMPARE(spoken.size(), shown.size());
         QVERIFY(spoken.trimmed().startsWith(QStringLiteral("Сны"))); // Cyrillic С
         platform::SetDayOfMonthSource([] { return 13; });
+    }
+
+    void spokenCountsAgreeWithTheNumber_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("0") << 0 << "нет слов"
+                           << "Ничего не найдено";
+        QTest::newRow("1") << 1 << "1 слово"
+                           << "Найдено 1 слово";
+        QTest::newRow("2") << 2 << "2 слова"
+                           << "Найдено 2 слова";
+        QTest::newRow("4") << 4 << "4 слова"
+                           << "Найдено 4 слова";
+        QTest::newRow("5") << 5 << "5 слов"
+                           << "Найдено 5 слов";
+        QTest::newRow("11") << 11 << "11 слов"
+                            << "Найдено 11 слов";
+        QTest::newRow("12") << 12 << "12 слов"
+                            << "Найдено 12 слов";
+        QTest::newRow("14") << 14 << "14 слов"
+                            << "Найдено 14 слов";
+        QTest::newRow("21") << 21 << "21 слово"
+                            << "Найдено 21 слово";
+        QTest::newRow("22") << 22 << "22 слова"
+                            << "Найдено 22 слова";
+        QTest::newRow("25") << 25 << "25 слов"
+                            << "Найдено 25 слов";
+        QTest::newRow("101") << 101 << "101 слово"
+                             << "Найдено 101 слово";
+        QTest::newRow("111") << 111 << "111 слов"
+                             << "Найдено 111 слов";
+        QTest::newRow("112") << 112 << "112 слов"
+                             << "Найдено 112 слов";
+        QTest::newRow("5574") << 5574 << "5574 слова"
+                              << "Найдено 5574 слова";
+        QTest::newRow("50000") << 50000 << "50000 слов"
+                               << "Найдено 50000 слов";
+    }
+    void spokenCountsAgreeWithTheNumber()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, words);
+        QFETCH(QString, found);
+        QCOMPARE(ui::WordCount(count), words);
+        QCOMPARE(ui::SearchOutcome(count), found);
+    }
+
+    // The list reports no children (a screen reader would count them one by
+    // one) and gives any row by its number; its description tells its size.
+    void listGivesItsRowsOnDemand_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("the whole list") << QString();
+        QTest::newRow("filtered") << MasterList().back().left(2);
+        QTest::newRow("empty") << QStringLiteral("щщщ");
+    }
+    void listGivesItsRowsOnDemand()
+    {
+        QFETCH(QString, filter);
+        Window w;
+        auto* list = w.Control<QListView>("resultList");
+        QAccessibleInterface* i = InTree(w.form.get(), list);
+        QVERIFY(i);
+        // Rows asked for before the list changes must not outlive it.
+        QAccessibleInterface* before = i->child(0);
+        QVERIFY(before);
+        QCOMPARE(before->text(QAccessible::Name), MasterList().front());
+        TypeText(w.Control("filterEdit"), filter);
+        const QStringList items = Items(list);
+
+        QCOMPARE(i->childCount(), 0);
+        QCOMPARE(i->text(QAccessible::Description), ui::WordCount(static_cast<int>(items.size())));
+        QAccessibleTableInterface* table = i->tableInterface();
+        QVERIFY(table); // which is what makes Qt's bridge say it manages its descendants
+        QCOMPARE(table->rowCount(), items.size());
+        QCOMPARE(table->columnCount(), 1);
+        const qsizetype n = items.size();
+        for (const qsizetype row : {qsizetype(0), n / 2, n - 1}) {
+            if (row < 0 || row >= n)
+                continue;
+            QAccessibleInterface* r = i->child(static_cast<int>(row));
+            QVERIFY(r);
+            QCOMPARE(r->text(QAccessible::Name), items.at(row));
+            QCOMPARE(r->role(), QAccessible::ListItem);
+            QCOMPARE(r->parent(), i);
+            QCOMPARE(i->indexOfChild(r), row);
+            QCOMPARE(table->cellAt(static_cast<int>(row), 0), r);
+        }
+        QVERIFY(!i->child(static_cast<int>(n)));
+        QVERIFY(!i->child(-1));
+        if (n > 0) {
+            // The row under a point is the row drawn there.
+            QAccessibleInterface* first = i->child(0);
+            QCOMPARE(i->childAt(first->rect().center().x(), first->rect().center().y()), first);
+            QVERIFY(first->rect().intersects(i->rect()));
+        }
+    }
+
+    void aboutWindowSaysItsTextAsItsDescription()
+    {
+        Window w;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w.about);
+        QCOMPARE(i->role(), QAccessible::Dialog);
+        const QString text = w.about->findChild<QLabel*>("descriptionLabel")->text();
+        QVERIFY(text.startsWith(QStringLiteral("Подробное описание")));
+        QCOMPARE(i->text(QAccessible::Description), text);
+    }
+
+    // Enter on the link; when the desktop cannot open it, a warning says so
+    // and holds the address, selectable and copied by a button Tab reaches.
+    void linkThatCannotBeOpenedIsGivenToCopy_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("button"); // pressed in the message box
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("opened: no message") << true << QString() << false;
+        QTest::newRow("not opened, copied") << false << "copyAddressButton" << true;
+        QTest::newRow("not opened, OK") << false << "OK" << false;
+    }
+    void linkThatCannotBeOpenedIsGivenToCopy()
+    {
+        QFETCH(bool, opens);
+        QFETCH(QString, button);
+        QFETCH(bool, copied);
+        Window w;
+        platform::SetUrlHandler([opens](const QUrl&) { return opens; });
+        const auto restore = qScopeGuard([] { platform::SetUrlHandler({}); });
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        auto* link = w.about->findChild<QLabel*>("webLink");
+        QString boxText;
+        QAccessible::Role boxRole = QAccessible::NoRole;
+        Qt::TextInteractionFlags boxFlags;
+        QString pressed;
+        bool aboutStayed = false;
+        const auto inTheBox = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto closeIt = qScopeGuard([&] { box->close(); });
+            boxText = box->text();
+            boxRole = QAccessible::queryAccessibleInterface(box)->role();
+            boxFlags = box->textInteractionFlags();
+            QApplication::setActiveWindow(box);
+            const auto wanted = [&] {
+                const auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                return b && (b->objectName() == button || b->text() == button);
+            };
+            for (int tab = 0; tab < 3 && !wanted(); ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (wanted()) {
+                pressed = button;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+        };
+        QTimer::singleShot(0, this, [&] {
+            const auto closeIt = qScopeGuard([&] { w.about->close(); });
+            QTRY_VERIFY(w.about->isVisible());
+            QApplication::setActiveWindow(w.about);
+            link->setFocus();
+            QTimer::singleShot(0, this, inTheBox);
+            QTest::keyClick(link, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the box's turn, had there been none
+            aboutStayed = w.about->isVisible();
+        });
+        w.form->findChild<QAction*>("aboutAction")->trigger();
+        QVERIFY(aboutStayed);
+        if (opens) {
+            QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+        } else {
+            QVERIFY(boxText.startsWith(QStringLiteral("Не удалось открыть адрес в браузере.")));
+            QVERIFY(boxText.endsWith(link->text()));
+            QCOMPARE(boxRole, QAccessible::AlertMessage); // read aloud as it opens
+            QVERIFY(boxFlags.testFlag(Qt::TextSelectableByMouse));
+            QVERIFY(boxFlags.testFlag(Qt::TextSelectableByKeyboard));
+            QCOMPARE(pressed, button); // Tab reached it
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied ? link->text() : QStringLiteral("before"));
     }
 
     void viewSaysWhichKeywordItShows()

@@ -49,25 +49,6 @@ bool CacheConsistent()
     return testing_cache::CacheFault(dreambook::InterpretationCache, dreambook::CacheBuilt, lowered).empty();
 }
 
-void PostClick(QWidget* w)
-{
-    const QPointF p = QRectF(w->rect()).center();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
-                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
-                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
-
-void PostText(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        QCoreApplication::postEvent(
-            w, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
-        QCoreApplication::postEvent(
-            w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch)));
-    }
-}
-
 // The places marked in the view, as "from+length".
 QStringList Marks(const QPlainTextEdit* view)
 {

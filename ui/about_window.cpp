@@ -7,6 +7,11 @@
 #include "lunavel/product.h"
 #include "platform/url_opener.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
 // A dialog frame with a close box only; given at construction, as changing the
 // flags later would re-parent and restyle every control.
 constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -19,6 +24,10 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, kFlags), ui_(std::ma
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(size());
     ui_->webLink->setText(QStringLiteral(LUNAVEL_WEB_ADDRESS));
+    // A screen reader opening the window reads its title, then its
+    // description: the text, which it would otherwise skip as the caption of
+    // the group box it stands in.
+    setAccessibleDescription(ui_->descriptionLabel->text());
 
     connect(ui_->okButton, &QPushButton::clicked, this, [this] { lunavel::RunHandler([this] { onOk(); }); });
     connect(ui_->webLink, &WebLabel::clicked, this,
@@ -56,5 +65,25 @@ void AboutWindow::onOk()
 
 void AboutWindow::onOpenLink()
 {
-    platform::OpenWebAddress(ui_->webLink->text());
+    const QString address = ui_->webLink->text();
+    if (!platform::OpenWebAddress(address))
+        showLinkFailure(address);
+}
+
+void AboutWindow::showLinkFailure(const QString& address)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral(LUNAVEL_TITLE),
+                    QStringLiteral("Не удалось открыть адрес в браузере. Скопируйте его:\n") + address,
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("linkFailureBox"));
+    // The address can be selected with the mouse, or copied with a button
+    // the keyboard reaches.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QStringLiteral("Копировать адрес"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copyAddressButton"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == copy)
+        QGuiApplication::clipboard()->setText(address);
 }

@@ -21,12 +21,16 @@ public:
     int showModal(QWidget* owner);
 
     void onOk();
+    // Opens the web address; when the desktop cannot, a message box says so
+    // and gives the address to copy.
     void onOpenLink();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showLinkFailure(const QString& address);
+
     std::unique_ptr<Ui::AboutWindow> ui_;
     bool linkPlaced_ = false;
 };

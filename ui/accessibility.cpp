@@ -1,6 +1,9 @@
 // Accessibility; see accessibility.h.
 #include "accessibility.h"
 
+#include "announcer.h"
+#include "list_box.h"
+#include "list_box_accessible.h"
 #include "web_label.h"
 
 #include <QAccessible>
@@ -78,9 +81,13 @@ public:
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("ui::Announcer"))
+        return Announcer::interfaceFor(static_cast<Announcer*>(object));
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (className == QLatin1String("ListBox"))
+        return ListBoxInterface(static_cast<ListBox*>(w));
     if (className == QLatin1String("WebLabel"))
         return new LinkInterface(qobject_cast<WebLabel*>(w));
     if (className != QLatin1String("QWidget") && className != QLatin1String("QFrame"))

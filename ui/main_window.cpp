@@ -3,9 +3,11 @@
 
 #include "about_window.h"
 #include "accessibility.h"
+#include "announcer.h"
 #include "keyword_list_model.h"
 #include "skin_look.h"
 #include "spin_edit.h"
+#include "spoken_text.h"
 #include "text_codec.h"
 
 #include "generated_forms.h"
@@ -16,6 +18,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/local_time.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,6 +33,7 @@
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -42,6 +46,8 @@ constexpr char16_t kEnter = 13;
 constexpr qreal kTabStopPixels = 48;
 // How often a running search shows what it has found: once a frame.
 constexpr qint64 kFrameMilliseconds = 16;
+// How often the window looks whether the day of the month has changed.
+constexpr int kClockMilliseconds = 60'000;
 
 // One character more than the longest keyword or interpretation: a longer
 // filter or query can match nothing, so a field cut there after a huge paste
@@ -137,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
     for (QLineEdit* field : {ui_->filterEdit, ui_->loweredFilterEdit, ui_->searchEdit})
         field->setMaxLength(fieldLength);
 
+    announcer_ = new ui::Announcer(this);
     statusPanel_ = new QLabel(ui_->statusBar);
     statusPanel_->setObjectName(QStringLiteral("statusPanel"));
     ui_->statusBar->addWidget(statusPanel_, 1);
@@ -165,6 +172,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
     bind(ui_->copyAction, &QAction::triggered, &MainWindow::onCopy);
     bind(ui_->aboutAction, &QAction::triggered, &MainWindow::onAbout);
     bind(ui_->quitAction, &QAction::triggered, &MainWindow::onQuit);
+    auto* clock = new QTimer(this);
+    clock->setInterval(kClockMilliseconds);
+    bind(clock, &QTimer::timeout, &MainWindow::onClockTick);
+    clock->start();
     // F10 opens the menu from the keyboard, as Alt does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { ui_->mainMenu->setActiveAction(ui_->programMenu->menuAction()); });
@@ -207,6 +218,17 @@ void MainWindow::showEvent(QShowEvent* event)
     lunavel::RunHandler([this] { onFirstShow(); });
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The day note is said once, when the window first becomes active: after
+    // the screen reader has read the window's title and the focused control.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_ && !noteSaid_) {
+        noteSaid_ = true;
+        QTimer::singleShot(0, this, [this] { lunavel::RunHandler([this] { sayDayNote(); }); });
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     search_->Cancel(); // a running search ends at its next yield
@@ -243,7 +265,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             // With nothing chosen yet, the first arrow key chooses the first keyword
             // (the list marks its first row as current when it gets the focus).
             const QModelIndex first = results_->index(0, 0);
+            const bool wasCurrent = ui_->resultList->currentIndex() == first;
             ui_->resultList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+            if (wasCurrent) {
+                // The current row did not move, so the list told nobody:
+                // the screen reader hears of the chosen row here.
+                QAccessibleEvent focus(ui_->resultList, QAccessible::Focus);
+                focus.setChild(first.row());
+                QAccessible::updateAccessibility(&focus);
+            }
             return true;
         }
         if (watched == ui_->interpretationView && key->matches(QKeySequence::Copy)) {
@@ -258,17 +288,37 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::onCreate()
 {
-    statusPanel_->setText(ui::ToQString(dreambook::DayNote(platform::LocalDayOfMonth())));
+    noteDay_ = platform::LocalDayOfMonth();
+    statusPanel_->setText(ui::ToQString(dreambook::DayNote(noteDay_)));
 }
 
 void MainWindow::onFirstShow()
 {
-    ui_->dayNoteLabel->setText(statusPanelText());
-    // On screen the note keeps its Latin look-alike letters; read aloud it is Russian.
-    ui_->dayNoteLabel->setAccessibleName(
-        ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(statusPanelText()))));
+    showDayNote(statusPanelText());
     statusPanel_->setText(ui::ToQString(dreambook::Legend()));
     runFilterPass();
+}
+
+void MainWindow::onClockTick()
+{
+    const int day = platform::LocalDayOfMonth();
+    if (day == noteDay_ || !shown_)
+        return;
+    noteDay_ = day;
+    showDayNote(ui::ToQString(dreambook::DayNote(day)));
+    sayDayNote();
+}
+
+void MainWindow::showDayNote(const QString& note)
+{
+    ui_->dayNoteLabel->setText(note);
+    // On screen the note keeps its Latin look-alike letters; read aloud it is Russian.
+    ui_->dayNoteLabel->setAccessibleName(ui::ToQString(dreambook::DayNoteForSpeech(ui::FromQString(note))));
+}
+
+void MainWindow::sayDayNote()
+{
+    announcer_->say(ui_->dayNoteLabel->accessibleName().trimmed());
 }
 
 void MainWindow::onFilterEdited()
@@ -381,8 +431,14 @@ void MainWindow::clearMarks()
 
 void MainWindow::onSearch()
 {
-    const auto showTheEnd = qScopeGuard([this] { showSearchState(); });
-    search_->Run(*this);
+    {
+        const auto showTheEnd = qScopeGuard([this] { showSearchState(); });
+        search_->Run(*this);
+    }
+    // Said once, when the last search asked for has listed all it found
+    // (not when the filter took the list over, or the window closed).
+    if (!search_->Running() && search_->Listed())
+        announcer_->say(ui::SearchOutcome(results_->rowCount()));
 }
 
 void MainWindow::onSearchKeyPress(char16_t key)

@@ -4,6 +4,8 @@
 // Alt+Right, the mouse's back and forward buttons). Its controls come from
 // main_window.ui; its handlers drive the dictionary core through the FilterWindow
 // and SearchWindow interfaces, converting Windows-1251 text at this boundary.
+// What a screen reader cannot read from a control (a search's outcome, the day
+// note at start-up and on a new day) it is told through an announcer.
 #pragma once
 
 #include "about_window.h"
@@ -26,8 +28,9 @@ namespace Ui {
 class MainWindow;
 }
 namespace ui {
+class Announcer;
 class KeywordListModel;
-}
+} // namespace ui
 
 class MainWindow final : public QMainWindow,
                          private dreambook::FilterWindow,
@@ -56,6 +59,8 @@ public:
     void onCopy();
     void onAbout();
     void onQuit();
+    // Once a minute: a new day of the month brings its note, shown and said.
+    void onClockTick();
 
     // The text of the status bar's one panel.
     QString statusPanelText() const;
@@ -63,6 +68,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +100,8 @@ private:
     // Shows an entry Back or Forward led to, choosing its row where the list
     // has it.
     void followHistory(std::optional<std::uint32_t> position);
+    void showDayNote(const QString& note);
+    void sayDayNote();
     // Puts the search's matches and progress gathered since the last time on
     // the screen.
     void showSearchState();
@@ -104,12 +112,15 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     QPointer<AboutWindow> aboutWindow_;
     QLabel* statusPanel_ = nullptr;
+    ui::Announcer* announcer_ = nullptr;
     QMenu* viewContextMenu_ = nullptr;
     ui::KeywordListModel* results_ = nullptr;
     ui::KeywordListModel* master_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
     dreambook::ReadingHistory history_;
     bool shown_ = false;
+    int noteDay_ = 0;       // the day of the month whose note is shown
+    bool noteSaid_ = false; // said when the window first became active
     int selectionBeforeClick_ = -1;
     // What the search found between its yields, shown at most once a frame
     // (and when it ends), so that a fast search is not slowed down by
