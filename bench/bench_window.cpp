@@ -44,7 +44,6 @@ namespace {
 using bench::Median;
 using bench::NullWindow;
 
-
 // --- Start-up in fresh processes --------------------------------------------
 
 // An Xvfb of our own, started on first use and stopped at exit.

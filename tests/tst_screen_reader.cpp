@@ -210,18 +210,16 @@ private slots:
         QCOMPARE(FocusedRows(w.list), expected);
     }
 
-    void dayNoteIsSaidWhenTheWindowFirstBecomesActiveAndOnANewDay_data()
+    void dayNoteIsSaidWhenTheWindowFirstBecomesActive_data()
     {
         QTest::addColumn<int>("day");
-        QTest::addColumn<int>("next");
-        QTest::newRow("13th to 14th") << 13 << 14;
-        QTest::newRow("31st to 1st") << 31 << 1;
-        QTest::newRow("11th to 21st, the same words") << 11 << 21;
+        QTest::newRow("13th") << 13;
+        QTest::newRow("31st") << 31;
+        QTest::newRow("1st, which begins with a space") << 1;
     }
-    void dayNoteIsSaidWhenTheWindowFirstBecomesActiveAndOnANewDay()
+    void dayNoteIsSaidWhenTheWindowFirstBecomesActive()
     {
         QFETCH(int, day);
-        QFETCH(int, next);
         const auto restore = qScopeGuard([] { platform::SetDayOfMonthSource([] { return 13; }); });
         platform::SetDayOfMonthSource([day] { return day; });
         Window w(false);
@@ -238,21 +236,6 @@ private slots:
         QApplication::setActiveWindow(w.form.get());
         QCoreApplication::processEvents();
         QCOMPARE(Announced().size(), 1);
-
-        // A clock looks at the date while the window is open.
-        const QList<QTimer*> timers = w.form->findChildren<QTimer*>();
-        QVERIFY(std::any_of(timers.begin(), timers.end(),
-                            [](const QTimer* t) { return t->isActive() && t->interval() <= 60'000; }));
-        w.form->onClockTick(); // the same day: nothing
-        QCOMPARE(Announced().size(), 1);
-        platform::SetDayOfMonthSource([next] { return next; });
-        w.form->onClockTick();
-        QCOMPARE(w.note->text(), Q(dreambook::DayNote(next)));
-        QCOMPARE(Announced().size(), 2);
-        QCOMPARE(Announced().back(), w.note->accessibleName().trimmed());
-        QVERIFY(!Announced().back().contains(QRegularExpression("[A-Za-z]")));
-        w.form->onClockTick();
-        QCOMPARE(Announced().size(), 2);
     }
 };
 

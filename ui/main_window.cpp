@@ -46,8 +46,6 @@ constexpr char16_t kEnter = 13;
 constexpr qreal kTabStopPixels = 48;
 // How often a running search shows what it has found: once a frame.
 constexpr qint64 kFrameMilliseconds = 16;
-// How often the window looks whether the day of the month has changed.
-constexpr int kClockMilliseconds = 60'000;
 
 // One character more than the longest keyword or interpretation: a longer
 // filter or query can match nothing, so a field cut there after a huge paste
@@ -172,10 +170,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
     bind(ui_->copyAction, &QAction::triggered, &MainWindow::onCopy);
     bind(ui_->aboutAction, &QAction::triggered, &MainWindow::onAbout);
     bind(ui_->quitAction, &QAction::triggered, &MainWindow::onQuit);
-    auto* clock = new QTimer(this);
-    clock->setInterval(kClockMilliseconds);
-    bind(clock, &QTimer::timeout, &MainWindow::onClockTick);
-    clock->start();
     // F10 opens the menu from the keyboard, as Alt does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { ui_->mainMenu->setActiveAction(ui_->programMenu->menuAction()); });
@@ -288,8 +282,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::onCreate()
 {
-    noteDay_ = platform::LocalDayOfMonth();
-    statusPanel_->setText(ui::ToQString(dreambook::DayNote(noteDay_)));
+    statusPanel_->setText(ui::ToQString(dreambook::DayNote(platform::LocalDayOfMonth())));
 }
 
 void MainWindow::onFirstShow()
@@ -297,16 +290,6 @@ void MainWindow::onFirstShow()
     showDayNote(statusPanelText());
     statusPanel_->setText(ui::ToQString(dreambook::Legend()));
     runFilterPass();
-}
-
-void MainWindow::onClockTick()
-{
-    const int day = platform::LocalDayOfMonth();
-    if (day == noteDay_ || !shown_)
-        return;
-    noteDay_ = day;
-    showDayNote(ui::ToQString(dreambook::DayNote(day)));
-    sayDayNote();
 }
 
 void MainWindow::showDayNote(const QString& note)

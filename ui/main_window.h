@@ -59,8 +59,6 @@ public:
     void onCopy();
     void onAbout();
     void onQuit();
-    // Once a minute: a new day of the month brings its note, shown and said.
-    void onClockTick();
 
     // The text of the status bar's one panel.
     QString statusPanelText() const;
@@ -119,7 +117,6 @@ private:
     std::unique_ptr<dreambook::FullTextSearch> search_;
     dreambook::ReadingHistory history_;
     bool shown_ = false;
-    int noteDay_ = 0;       // the day of the month whose note is shown
     bool noteSaid_ = false; // said when the window first became active
     int selectionBeforeClick_ = -1;
     // What the search found between its yields, shown at most once a frame
