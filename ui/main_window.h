@@ -5,7 +5,7 @@
 // main_window.ui; its handlers drive the dictionary core through the FilterWindow
 // and SearchWindow interfaces, converting Windows-1251 text at this boundary.
 // What a screen reader cannot read from a control (a search's outcome, the day
-// note at start-up and on a new day) it is told through an announcer.
+// note at start-up) it is told through an announcer.
 #pragma once
 
 #include "about_window.h"
