@@ -108,6 +108,9 @@ private slots:
         QTest::newRow("prefix of many") << QByteArray("word17") << 11; // 17, 170..179
         QTest::newRow("only in a keyword") << QByteArray("\xE1\xF3\xEC\xE0\xE6\xED\xFB\xE9") << 1;
         QTest::newRow("keyword with an empty text") << QByteArray("\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC") << 1;
+        // The texts have no «ё»: typed, it is read as «е».
+        QTest::newRow("yo typed for ye") << QByteArray("\xE4\xB8\xED\xFC\xE3\xE8") << 450;
+        QTest::newRow("capital yo typed for ye") << QByteArray("\xC4\xA8\xCD\xDC\xC3\xC8") << 450;
         QTest::newRow("no match") << QByteArray("zebra") << 0;
         QTest::newRow("not in Windows-1251") << QByteArray(1, cp1251::kNoCharacter) << 0;
         QTest::newRow("question mark matches none") << QByteArray("?") << 0;
