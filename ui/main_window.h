@@ -76,6 +76,11 @@ private:
     void SetProgress(int position) override;
     void ProcessMessages() override;
 
+    // Centres the window in its frame in the screen's available area, or,
+    // where it does not fit, keeps its title bar and menu there and lets the
+    // view get shorter.
+    void placeOnScreen(const QMargins& frame);
+    void setWindowHeight(int height);
     void runFilterPass();
     // Puts the search's matches and progress gathered since the last time on
     // the screen.
