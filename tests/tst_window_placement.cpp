@@ -110,7 +110,8 @@ private slots:
             QSKIP("openbox is not installed (scripts/install-deps.sh installs it)");
         windowManager_ = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        for (const char* name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             env.insert(QString::fromLatin1(name), home_.path());
         windowManager_->setProcessEnvironment(env);
         windowManager_->start(openbox, {QStringLiteral("--sm-disable")});
@@ -142,21 +143,26 @@ private slots:
         QTest::newRow("fits, no frame") << QRect(0, 0, 1024, 768) << none << QPoint(115, 102) << kHeight;
         QTest::newRow("fits, framed") << QRect(0, 0, 1024, 768) << openbox << QPoint(114, 91) << kHeight;
         QTest::newRow("fits exactly") << QRect(0, 0, 794, 584) << openbox << QPoint(0, 0) << kHeight;
-        QTest::newRow("fits below a panel") << QRect(0, 30, 1024, 738) << openbox << QPoint(114, 106) << kHeight;
-        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << openbox << QPoint(2162, 219) << kHeight;
+        QTest::newRow("fits below a panel")
+            << QRect(0, 30, 1024, 738) << openbox << QPoint(114, 106) << kHeight;
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 1280, 1024) << openbox << QPoint(2162, 219) << kHeight;
         // Lower than the window: the window takes the area's height.
-        QTest::newRow("one pixel short") << QRect(0, 0, 1024, 583) << openbox << QPoint(114, 0) << kHeight - 1;
-        QTest::newRow("1366x768 at 150%") << QRect(0, 0, 911, 512) << QMargins(1, 14, 1, 1) << QPoint(58, 0)
-                                          << 497;
+        QTest::newRow("one pixel short")
+            << QRect(0, 0, 1024, 583) << openbox << QPoint(114, 0) << kHeight - 1;
+        QTest::newRow("1366x768 at 150%")
+            << QRect(0, 0, 911, 512) << QMargins(1, 14, 1, 1) << QPoint(58, 0) << 497;
         QTest::newRow("low, below a panel") << QRect(0, 24, 1024, 500) << openbox << QPoint(114, 24) << 479;
         // Narrower: at the area's left, still at its own width.
         QTest::newRow("640x480") << QRect(0, 0, 640, 480) << openbox << QPoint(0, 0) << 459;
         QTest::newRow("640x480, no frame") << QRect(0, 0, 640, 480) << none << QPoint(0, 0) << 480;
-        QTest::newRow("narrow, high enough") << QRect(100, 0, 700, 900) << none << QPoint(100, 168) << kHeight;
+        QTest::newRow("narrow, high enough")
+            << QRect(100, 0, 700, 900) << none << QPoint(100, 168) << kHeight;
         QTest::newRow("narrow screen left of the primary")
             << QRect(-640, 0, 640, 480) << openbox << QPoint(-640, 0) << 459;
         // Too low even for the shortest view: the least height, at the top.
-        QTest::newRow("1366x768 at 300%") << QRect(0, 0, 455, 256) << QMargins(1, 7, 1, 1) << QPoint(0, 0) << 314;
+        QTest::newRow("1366x768 at 300%")
+            << QRect(0, 0, 455, 256) << QMargins(1, 7, 1, 1) << QPoint(0, 0) << 314;
     }
     void placementRule()
     {
@@ -232,12 +238,12 @@ private slots:
         if (!X11Display())
             return;
         const ServerView server = ReadServer(form->winId());
-        const QString seen = Describe(server.frame) + " around " + Describe(server.window) + " on " +
-                             Describe(server.screen);
+        const QString seen =
+            Describe(server.frame) + " around " + Describe(server.window) + " on " + Describe(server.screen);
         qInfo("X server: %s", qPrintable(seen));
         QVERIFY2(server.frame.left() >= 0 && server.frame.top() >= 0, qPrintable(seen));
         QVERIFY2(server.window.top() >= server.frame.top(), qPrintable(seen)); // the menu is on screen
-        if (outer.bottom() <= area.bottom()) // so is the status bar
+        if (outer.bottom() <= area.bottom())                                   // so is the status bar
             QVERIFY2(server.frame.bottom() <= server.screen.bottom(), qPrintable(seen));
     }
 };
