@@ -8,7 +8,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev
     # tests and benchmarks; Clang and its runtimes for the fuzz targets (libFuzzer)
-    libbenchmark-dev xvfb xauth xdotool x11-xkb-utils openbox
+    libbenchmark-dev xvfb xauth xdotool x11-xkb-utils openbox weston qt6-wayland
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
     # fonts the window maps its Windows font names to (Cyrillic included)

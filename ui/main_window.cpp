@@ -4,6 +4,7 @@
 #include "about_window.h"
 #include "accessibility.h"
 #include "keyword_list_model.h"
+#include "russian_typing.h"
 #include "spin_edit.h"
 #include "text_codec.h"
 #include "window_placement.h"
@@ -133,6 +134,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
          {static_cast<QObject*>(ui_->filterEdit), static_cast<QObject*>(ui_->searchEdit),
           static_cast<QObject*>(ui_->interpretationView), static_cast<QObject*>(ui_->resultList)})
         o->installEventFilter(this);
+    // Keys typed into the two fields on a Latin layout give Russian letters
+    // until a click has switched the keyboard to the Russian layout (filtered
+    // before the window's own filter, which sees the Russian keys).
+    russianTyping_ = new ui::RussianTyping(this);
+    ui_->filterEdit->installEventFilter(russianTyping_);
+    ui_->searchEdit->installEventFilter(russianTyping_);
 
     lunavel::RunHandler([this] { onCreate(); });
 }
@@ -261,7 +268,7 @@ void MainWindow::onFilterEdited()
 
 void MainWindow::onFilterClicked()
 {
-    platform::ActivateRussianLayout();
+    russianTyping_->setActive(!platform::ActivateRussianLayout());
     runFilterPass();
 }
 
@@ -302,7 +309,7 @@ void MainWindow::onSearchKeyPress(char16_t key)
 
 void MainWindow::onSearchClicked()
 {
-    platform::ActivateRussianLayout();
+    russianTyping_->setActive(!platform::ActivateRussianLayout());
 }
 
 void MainWindow::onFontSizeChanged()

@@ -24,7 +24,8 @@ class MainWindow;
 }
 namespace ui {
 class KeywordListModel;
-}
+class RussianTyping;
+} // namespace ui
 
 class MainWindow final : public QMainWindow,
                          private dreambook::FilterWindow,
@@ -95,6 +96,7 @@ private:
     QMenu* viewContextMenu_ = nullptr;
     ui::KeywordListModel* results_ = nullptr;
     ui::KeywordListModel* master_ = nullptr;
+    ui::RussianTyping* russianTyping_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
     bool shown_ = false;
     int selectionBeforeClick_ = -1;
