@@ -7,9 +7,9 @@ namespace platform {
 namespace {
 
 struct Key {
-    quint32 code;    // the key's scan code (Linux input event code)
-    char16_t us;     // the US layout's character, unshifted ...
-    char16_t usUp;   // ... and shifted
+    quint32 code;     // the key's scan code (Linux input event code)
+    char16_t us;      // the US layout's character, unshifted ...
+    char16_t usUp;    // ... and shifted
     char16_t russian; // the Russian layout's letter, small
 };
 

@@ -38,7 +38,8 @@ void TypeLatin(QWidget* widget, const QString& text)
     for (const QChar ch : text) {
         const bool shift = ch.isUpper() || shifted.contains(ch);
         const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch),
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
     }
 }
 
@@ -56,7 +57,10 @@ QStringList Listed(const QString& typed)
 class TestRussianTyping : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { platform::SetDayOfMonthSource([] { return 1; }); }
+    void initTestCase()
+    {
+        platform::SetDayOfMonthSource([] { return 1; });
+    }
     void cleanup() { platform::SetRussianLayoutSwitch({}); }
 
     void lettersByPlace_data()
@@ -65,28 +69,49 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("russian"); // empty: none
         // Without a scan code the text's place on the US layout counts.
-        QTest::newRow("q") << 0u << "q" << "й";
-        QTest::newRow("Q") << 0u << "Q" << "Й";
-        QTest::newRow("every small letter") << 0u << "qwertyuiop[]asdfghjkl;'`zxcvbnm,." << "";
-        QTest::newRow("every capital") << 0u << "QWERTYUIOP{}ASDFGHJKL:\"~ZXCVBNM<>" << "";
-        QTest::newRow("slash stays") << 0u << "/" << "";
-        QTest::newRow("digit stays") << 0u << "1" << "";
-        QTest::newRow("space stays") << 0u << " " << "";
-        QTest::newRow("backslash stays") << 0u << "\\" << "";
-        QTest::newRow("Russian letter stays") << 0u << "й" << "";
-        QTest::newRow("control character stays") << 0u << "\x03" << "";
-        QTest::newRow("no text") << 0u << "" << "";
+        QTest::newRow("q") << 0u << "q"
+                           << "й";
+        QTest::newRow("Q") << 0u << "Q"
+                           << "Й";
+        QTest::newRow("every small letter") << 0u << "qwertyuiop[]asdfghjkl;'`zxcvbnm,."
+                                            << "";
+        QTest::newRow("every capital") << 0u << "QWERTYUIOP{}ASDFGHJKL:\"~ZXCVBNM<>"
+                                       << "";
+        QTest::newRow("slash stays") << 0u << "/"
+                                     << "";
+        QTest::newRow("digit stays") << 0u << "1"
+                                     << "";
+        QTest::newRow("space stays") << 0u << " "
+                                     << "";
+        QTest::newRow("backslash stays") << 0u << "\\"
+                                         << "";
+        QTest::newRow("Russian letter stays") << 0u << "й"
+                                              << "";
+        QTest::newRow("control character stays") << 0u << "\x03"
+                                                 << "";
+        QTest::newRow("no text") << 0u << ""
+                                 << "";
         // With one, the key's place counts, whatever Latin layout is active.
-        QTest::newRow("US q") << kPlaceQ << "q" << "й";
-        QTest::newRow("AZERTY a on the place of q") << kPlaceQ << "a" << "й";
-        QTest::newRow("AZERTY q on the place of a") << kPlaceA << "q" << "ф";
-        QTest::newRow("QWERTZ z on the place of y") << kPlaceY << "z" << "н";
-        QTest::newRow("Dvorak s on the place of ;") << kPlaceSemicolon << "s" << "ж";
-        QTest::newRow("Dvorak capital S there") << kPlaceSemicolon << "S" << "Ж";
-        QTest::newRow("AZERTY , on the place of m") << kPlaceM << "," << "ь";
-        QTest::newRow("unknown place: by the text") << 200u << "d" << "в";
-        QTest::newRow("letter place, digit text") << kPlaceQ << "1" << "";
-        QTest::newRow("letter place, Russian text") << kPlaceQ << "й" << "";
+        QTest::newRow("US q") << kPlaceQ << "q"
+                              << "й";
+        QTest::newRow("AZERTY a on the place of q") << kPlaceQ << "a"
+                                                    << "й";
+        QTest::newRow("AZERTY q on the place of a") << kPlaceA << "q"
+                                                    << "ф";
+        QTest::newRow("QWERTZ z on the place of y") << kPlaceY << "z"
+                                                    << "н";
+        QTest::newRow("Dvorak s on the place of ;") << kPlaceSemicolon << "s"
+                                                    << "ж";
+        QTest::newRow("Dvorak capital S there") << kPlaceSemicolon << "S"
+                                                << "Ж";
+        QTest::newRow("AZERTY , on the place of m") << kPlaceM << ","
+                                                    << "ь";
+        QTest::newRow("unknown place: by the text") << 200u << "d"
+                                                    << "в";
+        QTest::newRow("letter place, digit text") << kPlaceQ << "1"
+                                                  << "";
+        QTest::newRow("letter place, Russian text") << kPlaceQ << "й"
+                                                    << "";
     }
     void lettersByPlace()
     {
@@ -94,8 +119,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, russian);
         if (text.size() > 1) { // the whole layout, key by key
-            const QString layout = text.front().isLower() ? QStringLiteral("йцукенгшщзхъфывапролджэёячсмитьбю")
-                                                          : QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ");
+            const QString layout = text.front().isLower()
+                                       ? QStringLiteral("йцукенгшщзхъфывапролджэёячсмитьбю")
+                                       : QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ");
             QCOMPARE(text.size(), layout.size());
             for (int i = 0; i < text.size(); ++i)
                 QCOMPARE(platform::RussianLetter(scanCode, QStringView(text).mid(i, 1)), layout.at(i));
@@ -117,18 +143,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         const QString filter = QStringLiteral("filterEdit"), search = QStringLiteral("searchEdit");
-        QTest::newRow("filter") << filter << true << false << false << "djlf" << "вода";
-        QTest::newRow("filter before any click") << filter << false << false << false << "djlf" << "вода";
-        QTest::newRow("filter, capitals") << filter << true << false << false << "Djlf" << "Вода";
-        QTest::newRow("filter, punctuation keys") << filter << true << false << false << "[];',.`" << "хъжэбюё";
-        QTest::newRow("filter, shifted punctuation")
-            << filter << true << false << false << "{}:\"<>~" << "ХЪЖЭБЮЁ";
-        QTest::newRow("filter, other keys stay") << filter << true << false << false << "1 /-" << "1 /-";
-        QTest::newRow("filter, Russian layout") << filter << true << false << true << "вода" << "вода";
-        QTest::newRow("filter, switch worked") << filter << true << true << false << "djlf" << "djlf";
-        QTest::newRow("search") << search << true << false << false << "djlf" << "вода";
-        QTest::newRow("search before any click") << search << false << false << false << "djlf" << "вода";
-        QTest::newRow("search, switch worked") << search << true << true << false << "djlf" << "djlf";
+        QTest::newRow("filter") << filter << true << false << false << "djlf"
+                                << "вода";
+        QTest::newRow("filter before any click") << filter << false << false << false << "djlf"
+                                                 << "вода";
+        QTest::newRow("filter, capitals") << filter << true << false << false << "Djlf"
+                                          << "Вода";
+        QTest::newRow("filter, punctuation keys") << filter << true << false << false << "[];',.`"
+                                                  << "хъжэбюё";
+        QTest::newRow("filter, shifted punctuation") << filter << true << false << false << "{}:\"<>~"
+                                                     << "ХЪЖЭБЮЁ";
+        QTest::newRow("filter, other keys stay") << filter << true << false << false << "1 /-"
+                                                 << "1 /-";
+        QTest::newRow("filter, Russian layout") << filter << true << false << true << "вода"
+                                                << "вода";
+        QTest::newRow("filter, switch worked") << filter << true << true << false << "djlf"
+                                               << "djlf";
+        QTest::newRow("search") << search << true << false << false << "djlf"
+                                << "вода";
+        QTest::newRow("search before any click") << search << false << false << false << "djlf"
+                                                 << "вода";
+        QTest::newRow("search, switch worked") << search << true << true << false << "djlf"
+                                               << "djlf";
     }
     void typingIntoTheFields()
     {
@@ -166,8 +202,8 @@ private slots:
         auto* filter = w.form->findChild<QLineEdit*>("filterEdit");
         QTest::mouseClick(filter, Qt::LeftButton);
         for (const auto& [code, text] : {std::pair{kPlaceQ, "a"}, std::pair{kPlaceA, "q"}}) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key(QChar(text[0]).toUpper().unicode()), Qt::NoModifier, code,
-                            0, 0, QString::fromLatin1(text));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key(QChar(text[0]).toUpper().unicode()), Qt::NoModifier,
+                            code, 0, 0, QString::fromLatin1(text));
             QApplication::sendEvent(filter, &press);
         }
         QCOMPARE(filter->text(), QStringLiteral("йф"));
@@ -228,8 +264,8 @@ private slots:
         const QStringList listed = Items(w.form->findChild<QListView*>("resultList"));
         QVERIFY(!listed.isEmpty());
         QCOMPARE(listed, Listed(shown));
-        qInfo("typed «%s» on the compositor's keyboard: the filter shows «%s» and lists «%s» first", qPrintable(keys),
-              qPrintable(filter->text()), qPrintable(listed.front()));
+        qInfo("typed «%s» on the compositor's keyboard: the filter shows «%s» and lists «%s» first",
+              qPrintable(keys), qPrintable(filter->text()), qPrintable(listed.front()));
     }
 };
 
