@@ -23,6 +23,7 @@ Application::Application(int& argc, char** argv) : QApplication((platform::UsePr
     // Set before any window exists, so each control is styled once, as it is
     // first shown.
     SkinStyle::InstallFonts();
+    platform::WarnAboutMissingFonts();
     setStyle(new SkinStyle); // the application owns it
     ui::InstallAccessibility();
 }
