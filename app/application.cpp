@@ -24,6 +24,7 @@ Application::Application(int& argc, char** argv) : QApplication((platform::UsePr
     // Set before any window exists, so each control is styled once, as it is
     // first shown.
     SkinStyle::InstallFonts();
+    platform::WarnAboutMissingFonts();
     const skin::Variant variant = DesktopSkin(); // read before the skin's palette replaces the desktop's
     setStyle(new SkinStyle);                     // the application owns it
     skin::Use(variant);

@@ -1,7 +1,7 @@
 // The application object: titled "Сонник Lunavel", it carries the program's
-// metadata, sets up what every window of the program shares (the fonts, the
-// skin's style and its light or dark variant, and the accessibility of the
-// program's own controls), and
+// metadata, sets up what every window of the program shares (the fonts, with
+// a word on stderr should none be found for them; the skin's style and its
+// light or dark variant; the accessibility of the program's own controls), and
 // applies the exception policy to every event it delivers, as a last guard
 // behind the handlers' own. The title names the program in its error boxes;
 // the windows' title bars show their own captions alone, so it is not Qt's

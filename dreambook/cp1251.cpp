@@ -128,6 +128,15 @@ std::string Lower(std::string_view text)
     return out;
 }
 
+std::string LowerTyped(std::string_view text)
+{
+    std::string out = Lower(text);
+    for (char& c : out)
+        if (c == '\xB8') // ё (Ё is lowered to it)
+            c = '\xE5';  // е
+    return out;
+}
+
 char32_t ToCodePoint(unsigned char byte)
 {
     return byte < 0x80 ? char32_t{byte} : char32_t{kHighHalf[byte - 0x80]};

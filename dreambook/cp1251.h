@@ -29,6 +29,10 @@ void LowerInPlace(std::string& text);
 // Lower-cases n bytes from src into dst (which may be src).
 void LowerCopy(const char* src, std::size_t n, char* dst);
 std::string Lower(std::string_view text);
+// What the user typed into the filter or the search field, as they match it:
+// lower-cased, with «ё» and «Ё» read as «е». The dictionary is written with
+// «е» throughout, so a typed «ё» would otherwise never match anything.
+std::string LowerTyped(std::string_view text);
 
 // The Unicode code point of a byte; U+FFFD for 0x98.
 char32_t ToCodePoint(unsigned char byte);

@@ -27,7 +27,7 @@ private:
 
 void RunFilterPass(FilterWindow& window, const Dictionary& dictionary)
 {
-    window.SetLoweredFilter(cp1251::Lower(window.FilterText()));
+    window.SetLoweredFilter(cp1251::LowerTyped(window.FilterText()));
     const std::string lowered = window.LoweredFilter();
     if (lowered.empty()) {
         window.AssignWholeMasterList();

@@ -1,7 +1,7 @@
 // The keyword filter: for the text of the filter field, the alphabetical slice
-// of the master list that begins with it. The window implements FilterWindow
-// (its filter field, the hidden field that keeps the lowered text, and the
-// result list); RunFilterPass drives it.
+// of the master list that begins with it (lowered, «ё» read as «е»). The
+// window implements FilterWindow (its filter field, the hidden field that
+// keeps the lowered text, and the result list); RunFilterPass drives it.
 #pragma once
 
 #include "dictionary.h"

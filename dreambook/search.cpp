@@ -156,7 +156,7 @@ void FullTextSearch::RunOnce(SearchWindow& window)
     listing_ = true;
     window.SetProgress(0);
     window.ClearResults();
-    const std::string query = cp1251::Lower(window.SearchText());
+    const std::string query = cp1251::LowerTyped(window.SearchText());
     listedQuery_ = query;
     if (query.empty())
         Abort();

@@ -1,5 +1,6 @@
 // Full-text search: every keyword whose lower-cased interpretation, or whose
-// keyword, holds the query as a byte substring, in master-list order.
+// keyword, holds the query (lowered, «ё» read as «е») as a byte substring, in
+// master-list order.
 //
 // The first search of a run looks up each keyword's text, lower-cases it and
 // appends it to InterpretationCache while testing it, yielding to the window

@@ -84,7 +84,7 @@ void CheckFilter(const Dictionary& d, const std::string& text)
         aborted = true;
     }
     FUZZ_CHECK(window.batch == 0);
-    const std::string lowered = dreambook::cp1251::Lower(text);
+    const std::string lowered = brute_force::Typed(text);
     FUZZ_CHECK(window.lowered == lowered);
     if (lowered.empty()) {
         FUZZ_CHECK(aborted && window.whole);

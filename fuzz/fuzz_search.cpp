@@ -11,7 +11,6 @@
 #include "cache_view.h"
 
 #include "dreambook/abort.h"
-#include "dreambook/cp1251.h"
 #include "dreambook/search.h"
 
 #include <cstring>
@@ -213,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(looked == testing_cache::CachedCount(cache));
         FUZZ_CHECK(!window.passes.empty());
         const Pass& last = window.passes.back();
-        if (dreambook::cp1251::Lower(last.query).empty()) {
+        if (brute_force::Typed(last.query).empty()) {
             FUZZ_CHECK(window.list.empty() && window.progress == 0);
         } else if (last.rebuilt) {
             FUZZ_CHECK(window.list == last.rebuiltList, "the search wrote into the filter's list");

@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 
+#include <utility>
+
 #if defined(_WIN32)
 #include <windows.h>
 #elif defined(LUNAVEL_HAVE_X11)
@@ -16,7 +18,7 @@ namespace platform {
 
 #if defined(_WIN32)
 
-bool ActivateRussianLayout()
+static bool SystemSwitch()
 {
     char name[KL_NAMELENGTH];
     wsprintfA(name, "%.8X", 1049); // "00000419"
@@ -58,7 +60,7 @@ int RussianGroup(const std::string& symbols)
 }
 } // namespace
 
-bool ActivateRussianLayout()
+static bool SystemSwitch()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
@@ -84,11 +86,29 @@ bool ActivateRussianLayout()
 
 #else
 
-bool ActivateRussianLayout()
+static bool SystemSwitch()
 {
     return false;
 }
 
 #endif
+
+namespace {
+std::function<bool()>& Replacement()
+{
+    static std::function<bool()> replacement;
+    return replacement;
+}
+} // namespace
+
+bool ActivateRussianLayout()
+{
+    return Replacement() ? Replacement()() : SystemSwitch();
+}
+
+void SetRussianLayoutSwitch(std::function<bool()> activate)
+{
+    Replacement() = std::move(activate);
+}
 
 } // namespace platform

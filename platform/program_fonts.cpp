@@ -5,7 +5,12 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -123,10 +128,47 @@ bool UseFontFolders(const FontFolders&)
 }
 #endif
 
+namespace {
+bool programFontsInUse = false; // the program's own configuration, with every family
+} // namespace
+
 void UseProgramFonts()
 {
-    static const bool used = UseFontFolders(ProgramFontFolders());
-    (void)used;
+    const char* own = std::getenv("FONTCONFIG_FILE");
+    static const bool used = !(own && *own) && UseFontFolders(ProgramFontFolders());
+    programFontsInUse = used;
+}
+
+QString MissingFontsWarning()
+{
+    const QStringList installed = QFontDatabase::families();
+    const auto has = [&](const char* family) {
+        return installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive);
+    };
+    QStringList missing;
+    for (const WindowFamily& f : kWindowFamilies)
+        if (!has(f.family) && !has(f.standIn))
+            missing << QStringLiteral("%1 (or %2)").arg(QLatin1String(f.family), QLatin1String(f.standIn));
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("lunavel: no font for the window's text: %1 %2 missing, so letters may show as "
+                          "empty boxes. Install the fonts (Debian: fonts-liberation2, fonts-urw-base35, "
+                          "fonts-dejavu-core).\n")
+        .arg(missing.join(QStringLiteral(", ")),
+             missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+}
+
+void WarnAboutMissingFonts()
+{
+    if (programFontsInUse)
+        return; // nothing missing, and no need to list every family to know it
+    static const bool warned = [] {
+        const QString warning = MissingFontsWarning();
+        if (!warning.isEmpty())
+            std::fputs(warning.toLocal8Bit().constData(), stderr);
+        return true;
+    }();
+    (void)warned;
 }
 
 } // namespace platform

@@ -7,8 +7,9 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev
-    # tests and benchmarks; Qt's private headers switch accessibility on inside a test
-    libbenchmark-dev xvfb xauth xdotool x11-xkb-utils qt6-base-private-dev
+    # tests and benchmarks; Qt's private headers switch accessibility on inside a
+    # test; a window manager and a Wayland compositor for the desktop tests
+    libbenchmark-dev xvfb xauth xdotool x11-xkb-utils qt6-base-private-dev openbox weston qt6-wayland
     dbus-daemon at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
     # the Windows build of the Qt-free programs, and Wine to run its tests

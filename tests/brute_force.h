@@ -16,12 +16,21 @@
 
 namespace brute_force {
 
-// Positions whose keyword begins with the lowered filter; every position for
+// What the user typed, lowered, with «ё» and «Ё» read as «е» (the dictionary
+// has no «ё»).
+inline std::string Typed(std::string_view text)
+{
+    std::string out = dreambook::cp1251::Lower(text);
+    std::replace(out.begin(), out.end(), '\xB8', '\xE5');
+    return out;
+}
+
+// Positions whose keyword begins with the typed filter; every position for
 // an empty filter.
 inline std::vector<std::uint32_t> FilterMatches(const dreambook::Dictionary& dictionary,
                                                 std::string_view filter)
 {
-    const std::string f = dreambook::cp1251::Lower(filter);
+    const std::string f = Typed(filter);
     std::vector<std::uint32_t> out;
     for (std::uint32_t i = 0; i < dictionary.masterList.size(); ++i)
         if (dictionary.masterList[i].starts_with(f))
@@ -30,12 +39,12 @@ inline std::vector<std::uint32_t> FilterMatches(const dreambook::Dictionary& dic
 }
 
 // Positions before `end` whose lowered text (`lowered[i]`) or keyword holds
-// the lowered query; none for an empty query.
+// the typed query; none for an empty query.
 inline std::vector<std::uint32_t> SearchMatches(const dreambook::Dictionary& dictionary,
                                                 const std::vector<std::string>& lowered,
                                                 std::string_view query, std::size_t end = SIZE_MAX)
 {
-    const std::string q = dreambook::cp1251::Lower(query);
+    const std::string q = Typed(query);
     std::vector<std::uint32_t> out;
     if (q.empty())
         return out;

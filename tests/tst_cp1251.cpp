@@ -61,6 +61,18 @@ private slots:
         }
     }
 
+    // Typed text: «ё» and «Ё» become «е»; every other byte is lowered alone.
+    void typedTextReadsYoAsYe()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const std::string byte(1, static_cast<char>(b));
+            const std::string want = (b == 0xA8 || b == 0xB8) ? std::string("\xE5") : Lower(byte);
+            QVERIFY2(LowerTyped(byte) == want, qPrintable(QStringLiteral("byte 0x%1").arg(b, 2, 16)));
+        }
+        QCOMPARE(LowerTyped("\xA8\xCB\xCA\xC0 \xE5\xB8\xE6 Yo"),
+                 std::string("\xE5\xEB\xEA\xE0 \xE5\xE5\xE6 yo"));
+    }
+
     void unmappableCharactersNeverBecomeQuestionMarks_data()
     {
         QTest::addColumn<QString>("input");

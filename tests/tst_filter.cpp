@@ -1,5 +1,7 @@
 // The filter pass against a brute-force prefix scan of the master list, on the
 // built dictionary, for every prefix of every keyword and for odd input.
+#include "brute_force.h"
+
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
 #include "dreambook/filter.h"
@@ -47,7 +49,7 @@ public:
 
 std::vector<std::uint32_t> BruteForce(const Dictionary& d, const std::string& filter)
 {
-    const std::string lowered = cp1251::Lower(filter);
+    const std::string lowered = brute_force::Typed(filter);
     std::vector<std::uint32_t> out;
     for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
         if (d.masterList[i].substr(0, lowered.size()) == lowered && d.masterList[i].size() >= lowered.size())
@@ -128,8 +130,33 @@ private slots:
         if (filter.isEmpty())
             QSKIP("no such case in this dictionary");
         QVERIFY(Pass(w, filter.toStdString()));
-        QCOMPARE(w.lowered, cp1251::Lower(filter.toStdString()));
+        QCOMPARE(w.lowered, brute_force::Typed(filter.toStdString()));
         QVERIFY(w.results == BruteForce(BuiltinDictionary(), filter.toStdString()));
+    }
+
+    // The dictionary is written with «е» throughout: «ё» typed anywhere, in
+    // either case, filters as «е» does.
+    void yoFiltersAsYe_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("withYe");
+        QTest::newRow("ёж") << QByteArray("\xB8\xE6") << QByteArray("\xE5\xE6");
+        QTest::newRow("Ёж") << QByteArray("\xA8\xE6") << QByteArray("\xE5\xE6");
+        QTest::newRow("ЁЛКА") << QByteArray("\xA8\xCB\xCA\xC0") << QByteArray("\xE5\xEB\xEA\xE0");
+        QTest::newRow("берёз") << QByteArray("\xE1\xE5\xF0\xB8\xE7") << QByteArray("\xE1\xE5\xF0\xE5\xE7");
+        QTest::newRow("жЁлудь") << QByteArray("\xE6\xA8\xEB\xF3\xE4\xFC")
+                                << QByteArray("\xE6\xE5\xEB\xF3\xE4\xFC");
+    }
+    void yoFiltersAsYe()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, withYe);
+        RecordingWindow yo, ye;
+        QVERIFY(Pass(yo, typed.toStdString()));
+        QVERIFY(Pass(ye, withYe.toStdString()));
+        QCOMPARE(yo.lowered, ye.lowered);
+        QVERIFY(!ye.results.empty());
+        QVERIFY(yo.results == ye.results);
     }
 
     void batchUpdateEndsWhenTheWindowThrows()

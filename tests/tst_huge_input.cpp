@@ -204,7 +204,7 @@ private slots:
         QVERIFY(FilterFinds(paste).empty());
         QVERIFY(Items(list_).isEmpty());
         QCOMPARE(form_->findChild<QLineEdit*>("loweredFilterEdit")->text(),
-                 Q(dreambook::cp1251::Lower(ui::FromQString(kept))));
+                 Q(brute_force::Typed(ui::FromQString(kept))));
 
         // Emptied again, the filter lists everything.
         filter_->selectAll();

@@ -1,6 +1,7 @@
 // A click into the filter or search field switches an X11 desktop to its
 // Russian keyboard layout, when the user has one; no layout is ever added.
-// Runs under Xvfb (see CMakeLists.txt); elsewhere it is skipped.
+// Without one, keys typed on the Latin layout give Russian letters all the
+// same. Runs under Xvfb (see CMakeLists.txt); elsewhere it is skipped.
 #include "gui_helpers.h"
 
 #include "main_window.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <X11/XKBlib.h>
 
@@ -79,6 +81,27 @@ private slots:
         query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
         QVERIFY(query.waitForFinished());
         QVERIFY(query.readAllStandardOutput().contains("layout:     us\n"));
+    }
+
+    // The switch fails; keys typed on the US layout (real X key events, as
+    // xdotool sends them) give the Russian layout's letters.
+    void withoutARussianLayoutKeysGiveRussianLetters()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        QVERIFY(SetLayouts(QStringLiteral("us")));
+        MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* filter = form.findChild<QLineEdit*>("filterEdit");
+        QTest::mouseClick(filter, Qt::LeftButton);
+        const auto xdotool = [](const QStringList& arguments) {
+            return QProcess::execute(QStringLiteral("xdotool"), arguments);
+        };
+        QCOMPARE(xdotool({"windowfocus", "--sync", QString::number(form.winId())}), 0);
+        QTRY_VERIFY(filter->hasFocus());
+        QCOMPARE(xdotool({"type", "--delay", "40", "djlf"}), 0);
+        QTRY_COMPARE(filter->text(), QStringLiteral("вода"));
     }
 };
 

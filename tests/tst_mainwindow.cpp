@@ -2,12 +2,12 @@
 // filter and the keys that lead from it to the list, the result list, the
 // interpretation view, Back and Forward, font size, copy, the day note, the
 // menu and the about window, and the exception policy.
+#include "brute_force.h"
 #include "gui_helpers.h"
 
 #include "about_window.h"
 #include "app/exception_policy.h"
 #include "dreambook/abort.h"
-#include "dreambook/cp1251.h"
 #include "dreambook/day_notes.h"
 #include "lunavel/product.h"
 #include "main_window.h"
@@ -50,7 +50,7 @@ struct Window : ShownWindows {
 
 QStringList StartingWith(const QString& prefix)
 {
-    const std::string p = dreambook::cp1251::Lower(ui::FromQString(prefix));
+    const std::string p = brute_force::Typed(ui::FromQString(prefix));
     QStringList out;
     for (const std::string_view k : dreambook::BuiltinDictionary().masterList)
         if (k.substr(0, p.size()) == p && k.size() >= p.size())

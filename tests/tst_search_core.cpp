@@ -200,6 +200,9 @@ private slots:
         QTest::newRow("prefix of many") << QByteArray("word17") << 11; // 17, 170..179
         QTest::newRow("only in a keyword") << QByteArray("\xE1\xF3\xEC\xE0\xE6\xED\xFB\xE9") << 1;
         QTest::newRow("keyword with an empty text") << QByteArray("\xEF\xEE\xF2\xEE\xEF\xE8\xF2\xFC") << 1;
+        // The texts have no «ё»: typed, it is read as «е».
+        QTest::newRow("yo typed for ye") << QByteArray("\xE4\xB8\xED\xFC\xE3\xE8") << 450;
+        QTest::newRow("capital yo typed for ye") << QByteArray("\xC4\xA8\xCD\xDC\xC3\xC8") << 450;
         QTest::newRow("no match") << QByteArray("zebra") << 0;
         QTest::newRow("not in Windows-1251") << QByteArray(1, cp1251::kNoCharacter) << 0;
         QTest::newRow("question mark matches none") << QByteArray("?") << 0;
@@ -231,7 +234,7 @@ private slots:
         // The places to mark are where the search matched: a text has some
         // exactly when it was listed for its text (not only its keyword).
         const Dictionary& d = f.dictionary.dictionary();
-        QCOMPARE(f.search.ListedQuery(), cp1251::Lower(w.query));
+        QCOMPARE(f.search.ListedQuery(), cp1251::LowerTyped(w.query));
         for (std::uint32_t i = 0; i < d.masterList.size(); ++i) {
             const bool marked = !MatchSpans(d.TextAt(i), f.search.ListedQuery()).empty();
             const bool listed = std::binary_search(w.results.begin(), w.results.end(), i);

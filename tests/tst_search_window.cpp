@@ -30,7 +30,7 @@ namespace {
 // Every keyword whose lower-cased text or whose keyword holds the query.
 QStringList Expected(const QString& query)
 {
-    const std::string q = dreambook::cp1251::Lower(ui::FromQString(query));
+    const std::string q = brute_force::Typed(ui::FromQString(query));
     const auto& d = dreambook::BuiltinDictionary();
     QStringList out;
     for (std::size_t i = 0; i < d.masterList.size(); ++i) {
@@ -125,16 +125,22 @@ private slots:
     void enterFindsTheSameWhateverTheCase_data()
     {
         QTest::addColumn<QString>("query");
-        QTest::newRow("small") << QStringLiteral("деньги");
-        QTest::newRow("capitals") << QStringLiteral("ДЕНЬГИ");
-        QTest::newRow("capital first") << QStringLiteral("Деньги");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("small") << QStringLiteral("деньги") << QStringLiteral("деньги");
+        QTest::newRow("capitals") << QStringLiteral("ДЕНЬГИ") << QStringLiteral("деньги");
+        QTest::newRow("capital first") << QStringLiteral("Деньги") << QStringLiteral("деньги");
+        // The texts are written with «е» throughout: a typed «ё» is read as «е».
+        QTest::newRow("yo") << QStringLiteral("ёлка") << QStringLiteral("елка");
+        QTest::newRow("capital yo") << QStringLiteral("ЁЛКА") << QStringLiteral("елка");
+        QTest::newRow("yo inside") << QStringLiteral("зелёный") << QStringLiteral("зеленый");
     }
     void enterFindsTheSameWhateverTheCase()
     {
         QFETCH(QString, query);
+        QFETCH(QString, sameAs);
         Window w;
         w.Enter(query);
-        const QStringList expected = Expected(QStringLiteral("деньги"));
+        const QStringList expected = Expected(sameAs);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(Items(w.list), expected);
         QCOMPARE(w.query->text(), query); // the Enter went on to the edit harmlessly

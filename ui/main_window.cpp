@@ -5,10 +5,12 @@
 #include "accessibility.h"
 #include "announcer.h"
 #include "keyword_list_model.h"
+#include "russian_typing.h"
 #include "skin_look.h"
 #include "spin_edit.h"
 #include "spoken_text.h"
 #include "text_codec.h"
+#include "window_placement.h"
 
 #include "generated_forms.h"
 
@@ -17,6 +19,7 @@
 #include "lunavel/product.h"
 #include "platform/keyboard_layout.h"
 #include "platform/local_time.h"
+#include "platform/window_frame.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -34,6 +37,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -41,6 +45,9 @@
 namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 546;
+// On a screen too low for the whole window the interpretation view gets
+// shorter, down to a few lines.
+constexpr int kLeastViewHeight = 64;
 constexpr char16_t kEnter = 13;
 // A TAB in the view advances to the next half inch.
 constexpr qreal kTabStopPixels = 48;
@@ -187,6 +194,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent, kFlags), ui_(std::
          {static_cast<QObject*>(ui_->filterEdit), static_cast<QObject*>(ui_->searchEdit),
           static_cast<QObject*>(ui_->interpretationView), static_cast<QObject*>(ui_->resultList)})
         o->installEventFilter(this);
+    // Keys typed into the two fields on a Latin layout give Russian letters
+    // until a click has switched the keyboard to the Russian layout (filtered
+    // before the window's own filter, which sees the Russian keys).
+    russianTyping_ = new ui::RussianTyping(this);
+    ui_->filterEdit->installEventFilter(russianTyping_);
+    ui_->searchEdit->installEventFilter(russianTyping_);
 
     lunavel::RunHandler([this] { onCreate(); });
 }
@@ -205,10 +218,12 @@ void MainWindow::showEvent(QShowEvent* event)
     if (event->spontaneous() || shown_)
         return;
     shown_ = true;
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    placeOnScreen(windowHandle() ? windowHandle()->frameMargins() : QMargins());
+    // A desktop puts its frame around the window only as it shows it: once it
+    // is first on screen, a window that does not fit with its frame is placed
+    // again for the frame it got.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     lunavel::RunHandler([this] { onFirstShow(); });
 }
 
@@ -223,6 +238,33 @@ void MainWindow::changeEvent(QEvent* event)
     }
 }
 
+void MainWindow::placeOnScreen(const QMargins& frame)
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const int fullHeight = kClientHeight + ui_->mainMenu->sizeHint().height();
+    const int leastHeight = height() - ui_->interpretationView->height() + kLeastViewHeight;
+    const ui::WindowPlacement place =
+        ui::PlaceWindow(s->availableGeometry(), frame, QSize(kClientWidth, fullHeight), leastHeight);
+    setWindowHeight(place.height);
+    setGeometry(QRect(place.framePosition + QPoint(frame.left(), frame.top()), size()));
+}
+
+void MainWindow::setWindowHeight(int height)
+{
+    // Only the interpretation view changes its height; the status bar stays
+    // under it, at the bottom.
+    const int change = height - this->height();
+    if (change == 0)
+        return;
+    QWidget* view = ui_->interpretationView;
+    view->resize(view->width(), view->height() + change);
+    ui_->statusBar->move(ui_->statusBar->x(), ui_->statusBar->y() + change);
+    ui_->clientArea->setFixedHeight(ui_->clientArea->height() + change);
+    setFixedHeight(height);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     search_->Cancel(); // a running search ends at its next yield
@@ -231,6 +273,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        const QMargins frame = platform::FrameMargins(*windowHandle());
+        if (const QScreen* s = screen();
+            s && !s->availableGeometry().contains(geometry().marginsAdded(frame)))
+            placeOnScreen(frame);
+    }
     if (watched == ui_->masterList && event->type() == QEvent::Show && !ui_->masterList->model())
         ui_->masterList->setModel(master_);
     if (event->type() == QEvent::MouseButtonRelease &&
@@ -311,7 +360,7 @@ void MainWindow::onFilterEdited()
 
 void MainWindow::onFilterClicked()
 {
-    platform::ActivateRussianLayout();
+    russianTyping_->setActive(!platform::ActivateRussianLayout());
     runFilterPass();
 }
 
@@ -432,7 +481,7 @@ void MainWindow::onSearchKeyPress(char16_t key)
 
 void MainWindow::onSearchClicked()
 {
-    platform::ActivateRussianLayout();
+    russianTyping_->setActive(!platform::ActivateRussianLayout());
 }
 
 void MainWindow::onFontSizeChanged()

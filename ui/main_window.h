@@ -30,6 +30,7 @@ class MainWindow;
 namespace ui {
 class Announcer;
 class KeywordListModel;
+class RussianTyping;
 } // namespace ui
 
 class MainWindow final : public QMainWindow,
@@ -86,6 +87,11 @@ private:
     void SetProgress(int position) override;
     void ProcessMessages() override;
 
+    // Centres the window in its frame in the screen's available area, or,
+    // where it does not fit, keeps its title bar and menu there and lets the
+    // view get shorter.
+    void placeOnScreen(const QMargins& frame);
+    void setWindowHeight(int height);
     void runFilterPass();
     // Shows the entry at a master-list position: its keyword and its text,
     // with the places the listed search matched marked.
@@ -114,6 +120,7 @@ private:
     QMenu* viewContextMenu_ = nullptr;
     ui::KeywordListModel* results_ = nullptr;
     ui::KeywordListModel* master_ = nullptr;
+    ui::RussianTyping* russianTyping_ = nullptr;
     std::unique_ptr<dreambook::FullTextSearch> search_;
     dreambook::ReadingHistory history_;
     bool shown_ = false;

@@ -3,6 +3,8 @@
 
 #include "skin_look.h"
 
+#include "platform/program_fonts.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>
@@ -20,9 +22,8 @@ using skin::Section;
 void SkinStyle::InstallFonts()
 {
     // Should a family be missing after all, a font of the same kind stands in.
-    QFont::insertSubstitution(QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"));
-    QFont::insertSubstitution(QStringLiteral("Z003"), QStringLiteral("DejaVu Serif"));
+    for (const platform::WindowFamily& f : platform::kWindowFamilies)
+        QFont::insertSubstitution(QString::fromLatin1(f.family), QString::fromLatin1(f.standIn));
     // Every font the windows use holds all of Windows-1251, so the windows
     // never need glyphs from fallback fonts; not merging them saves the
     // start-up time that finding fallbacks for each font would cost.
