@@ -1,9 +1,10 @@
 // Fuzz target: the dictionary index, the filter pass and the lookup on random
 // dictionaries, each against a brute force over the plain entry list. The
-// filter runs through a window that checks the order of its calls.
+// filter runs through a window that notes any call out of order.
 #include "fuzz_support.h"
 
 #include "brute_force.h"
+#include "recording_filter_window.h"
 
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
@@ -14,39 +15,6 @@
 using dreambook::Dictionary;
 
 namespace {
-
-class CheckingFilterWindow final : public dreambook::FilterWindow {
-public:
-    std::string text;
-    std::string lowered;
-    std::vector<std::uint32_t> results;
-    bool whole = false;
-    int batch = 0;
-
-    std::string FilterText() const override { return text; }
-    void SetLoweredFilter(const std::string& t) override { lowered = t; }
-    std::string LoweredFilter() const override { return lowered; }
-    void AssignWholeMasterList() override
-    {
-        FUZZ_CHECK(batch == 0);
-        whole = true;
-        results.clear();
-    }
-    void BeginResultUpdate() override { FUZZ_CHECK(++batch == 1); }
-    void ClearResults() override
-    {
-        FUZZ_CHECK(batch == 1);
-        whole = false;
-        results.clear();
-    }
-    void AddResult(std::uint32_t position) override
-    {
-        FUZZ_CHECK(batch == 1 && !whole);
-        FUZZ_CHECK(results.empty() || results.back() < position, "results out of order");
-        results.push_back(position);
-    }
-    void EndResultUpdate() override { FUZZ_CHECK(--batch == 0); }
-};
 
 void CheckIndex(const Dictionary& d, const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -74,8 +42,8 @@ void CheckIndex(const Dictionary& d, const std::vector<std::pair<std::string, st
 
 void CheckFilter(const Dictionary& d, const std::string& text)
 {
-    CheckingFilterWindow window;
-    window.text = text;
+    testing_filter::RecordingFilterWindow window;
+    window.filter = text;
     window.results = {12345}; // whatever the list held before
     bool aborted = false;
     try {
@@ -83,14 +51,15 @@ void CheckFilter(const Dictionary& d, const std::string& text)
     } catch (const dreambook::EAbort&) {
         aborted = true;
     }
-    FUZZ_CHECK(window.batch == 0);
+    FUZZ_CHECK(window.fault.empty(), window.fault);
+    FUZZ_CHECK(window.batchDepth == 0);
     const std::string lowered = brute_force::Typed(text);
     FUZZ_CHECK(window.lowered == lowered);
     if (lowered.empty()) {
-        FUZZ_CHECK(aborted && window.whole);
+        FUZZ_CHECK(aborted && window.wholeList);
         return;
     }
-    FUZZ_CHECK(!aborted && !window.whole);
+    FUZZ_CHECK(!aborted && !window.wholeList);
     FUZZ_CHECK(window.results == brute_force::FilterMatches(d, text), "filter \"" + lowered + "\"");
 }
 

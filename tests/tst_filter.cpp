@@ -1,6 +1,7 @@
 // The filter pass against a brute-force prefix scan of the master list, on the
 // built dictionary, for every prefix of every keyword and for odd input.
 #include "brute_force.h"
+#include "recording_filter_window.h"
 
 #include "dreambook/abort.h"
 #include "dreambook/cp1251.h"
@@ -14,48 +15,7 @@ using namespace dreambook;
 
 namespace {
 
-class RecordingWindow : public FilterWindow {
-public:
-    std::string filter;
-    std::string lowered;
-    std::vector<std::uint32_t> results;
-    bool wholeList = false;
-    int updateDepth = 0;
-    bool protocolBroken = false;
-
-    std::string FilterText() const override { return filter; }
-    void SetLoweredFilter(const std::string& text) override { lowered = text; }
-    std::string LoweredFilter() const override { return lowered; }
-    void AssignWholeMasterList() override
-    {
-        protocolBroken |= updateDepth != 0;
-        wholeList = true;
-        results.clear();
-    }
-    void BeginResultUpdate() override { ++updateDepth; }
-    void ClearResults() override
-    {
-        protocolBroken |= updateDepth != 1;
-        wholeList = false;
-        results.clear();
-    }
-    void AddResult(std::uint32_t position) override
-    {
-        protocolBroken |= updateDepth != 1;
-        results.push_back(position);
-    }
-    void EndResultUpdate() override { --updateDepth; }
-};
-
-std::vector<std::uint32_t> BruteForce(const Dictionary& d, const std::string& filter)
-{
-    const std::string lowered = brute_force::Typed(filter);
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t i = 0; i < d.masterList.size(); ++i)
-        if (d.masterList[i].substr(0, lowered.size()) == lowered && d.masterList[i].size() >= lowered.size())
-            out.push_back(i);
-    return out;
-}
+using RecordingWindow = testing_filter::RecordingFilterWindow;
 
 // Runs a pass; false if it ended in the silent abort.
 bool Pass(RecordingWindow& w, const std::string& filter)
@@ -81,7 +41,7 @@ private slots:
         QVERIFY(!Pass(w, ""));
         QVERIFY(w.wholeList);
         QVERIFY(w.results.empty());
-        QVERIFY(!w.protocolBroken);
+        QCOMPARE(w.fault, std::string());
     }
 
     void everyPrefixOfEveryKeywordMatchesBruteForce()
@@ -94,9 +54,10 @@ private slots:
         RecordingWindow w;
         for (const std::string& p : prefixes) {
             QVERIFY(Pass(w, p));
-            QVERIFY(!w.protocolBroken && w.updateDepth == 0 && !w.wholeList);
+            QCOMPARE(w.fault, std::string());
+            QVERIFY(w.batchDepth == 0 && !w.wholeList);
             QCOMPARE(w.lowered, p);
-            QVERIFY2(w.results == BruteForce(d, p), p.c_str());
+            QVERIFY2(w.results == brute_force::FilterMatches(d, p), p.c_str());
             QVERIFY(!w.results.empty());
         }
     }
@@ -131,7 +92,7 @@ private slots:
             QSKIP("no such case in this dictionary");
         QVERIFY(Pass(w, filter.toStdString()));
         QCOMPARE(w.lowered, brute_force::Typed(filter.toStdString()));
-        QVERIFY(w.results == BruteForce(BuiltinDictionary(), filter.toStdString()));
+        QVERIFY(w.results == brute_force::FilterMatches(BuiltinDictionary(), filter.toStdString()));
     }
 
     // The dictionary is written with «е» throughout: «ё» typed anywhere, in
@@ -166,7 +127,7 @@ private slots:
         } w;
         w.filter = std::string(BuiltinDictionary().masterList.front().substr(0, 1));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, RunFilterPass(w, BuiltinDictionary()));
-        QCOMPARE(w.updateDepth, 0);
+        QCOMPARE(w.batchDepth, 0);
     }
 };
 

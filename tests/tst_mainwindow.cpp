@@ -50,11 +50,10 @@ struct Window : ShownWindows {
 
 QStringList StartingWith(const QString& prefix)
 {
-    const std::string p = brute_force::Typed(ui::FromQString(prefix));
+    const auto& d = dreambook::BuiltinDictionary();
     QStringList out;
-    for (const std::string_view k : dreambook::BuiltinDictionary().masterList)
-        if (k.substr(0, p.size()) == p && k.size() >= p.size())
-            out << Q(k);
+    for (const std::uint32_t i : brute_force::FilterMatches(d, ui::FromQString(prefix)))
+        out << Q(d.masterList[i]);
     return out;
 }
 

@@ -30,14 +30,11 @@ namespace {
 // Every keyword whose lower-cased text or whose keyword holds the query.
 QStringList Expected(const QString& query)
 {
-    const std::string q = brute_force::Typed(ui::FromQString(query));
     const auto& d = dreambook::BuiltinDictionary();
+    static const auto lowered = testing_cache::ExpectedTexts(d);
     QStringList out;
-    for (std::size_t i = 0; i < d.masterList.size(); ++i) {
-        const std::string text = dreambook::cp1251::Lower(d.TextAt(static_cast<std::uint32_t>(i)));
-        if (text.find(q) != std::string::npos || d.masterList[i].find(q) != std::string_view::npos)
-            out << Q(d.masterList[i]);
-    }
+    for (const std::uint32_t i : brute_force::SearchMatches(d, lowered, ui::FromQString(query)))
+        out << Q(d.masterList[i]);
     return out;
 }
 
