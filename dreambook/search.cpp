@@ -61,17 +61,18 @@ std::vector<TextSpan> MatchSpans(std::string_view text, std::string_view lowered
         return spans;
     std::string lowered(text.size(), '\0');
     LowerForSearch(text, lowered.data());
+    const ByteSearcher searcher(loweredQuery);
     const char* const base = lowered.data();
+    const char* const end = base + lowered.size();
     std::size_t pos = 0;
     while (lowered.size() - pos >= loweredQuery.size()) {
-        const void* hit =
-            ::memmem(base + pos, lowered.size() - pos, loweredQuery.data(), loweredQuery.size());
+        const char* hit = searcher.Find(base + pos, end);
         if (!hit)
             break;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        const std::size_t end = at + loweredQuery.size();
+        const auto at = static_cast<std::size_t>(hit - base);
+        const std::size_t after = at + loweredQuery.size();
         if (!spans.empty() && at <= spans.back().from + spans.back().length)
-            spans.back().length = end - spans.back().from; // overlaps or touches the run before
+            spans.back().length = after - spans.back().from; // overlaps or touches the run before
         else
             spans.push_back({at, loweredQuery.size()});
         pos = at + 1; // a place may start inside the one before
