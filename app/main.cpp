@@ -1,4 +1,5 @@
-// Lunavel's entry point: --version and --help answered without a window; then
+// Lunavel's entry point: the command line answered without a window (--version
+// and --help, or status 2 for an argument it does not understand); then
 // the session bus settled, the application object and the main window, then
 // the event loop until the main window closes. The hidden about window is made
 // right after the main window's first paint: nobody can ask for it sooner, and
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto exitCode = lunavel::AnswerCommandLine(arguments, stdout))
+    if (const auto exitCode = lunavel::AnswerCommandLine(arguments, stdout, stderr))
         return *exitCode;
     if (DisplayMissing()) {
         std::fputs("lunavel: no display to show the window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY "
