@@ -4,6 +4,7 @@ dpkg-deb and checks its control fields and the files a desktop needs, its
 manual pages and documents, and what lintian says of it."""
 import argparse
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -163,6 +164,15 @@ def main():
     for page in ("usr/share/man/man1/lunavel.1.gz", "usr/share/man/ru/man1/lunavel.1.gz",
                  "usr/share/doc/lunavel/changelog.gz", "usr/share/doc/lunavel/copyright"):
         expect(f"{page} is missing", page in files)
+    # Each names the version the program is built as.
+    for page, pattern in (("usr/share/man/man1/lunavel.1.gz", r'\.TH LUNAVEL 1 "[^"]*" "Lunavel (\S+)"'),
+                          ("usr/share/man/ru/man1/lunavel.1.gz", r'\.TH LUNAVEL 1 "[^"]*" "Lunavel (\S+)"'),
+                          ("usr/share/doc/lunavel/changelog.gz", r"lunavel \((\S+)\) ")):
+        if page in files:
+            with gzip.open(os.path.join(root, page), "rt", encoding="utf-8") as f:
+                match = re.match(pattern, f.readline())
+            expect(f"{page} names version {match and match.group(1)!r}, expected {args.version!r}",
+                   match and match.group(1) == args.version)
 
     # Debian's own checker: no error and no warning; with --strict-lintian no
     # tag of any kind (-I --pedantic), but for those the package overrides.
