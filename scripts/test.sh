@@ -4,7 +4,7 @@
 # then, where Clang is installed, runs each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 echo "== format"
 bash scripts/check-format.sh
 presets=(default asan)
