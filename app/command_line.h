@@ -1,6 +1,8 @@
-// The program's command line: --version and --help answer on standard output
-// and end the program before any window or display is needed; every other
-// argument is left alone (the toolkit takes its own, the program uses none).
+// The program's command line, read before any window or display is needed.
+// --version and --help answer on standard output and end the program; the
+// toolkit's own options (-platform xcb, -style fusion, -display :1 …) are left
+// to it; anything else (an unknown option, a stray word) is named on standard
+// error with a pointer to --help, and the program ends with status 2.
 #pragma once
 
 #include <QStringList>
@@ -15,8 +17,13 @@ QString VersionText();
 // The short usage --help prints, in Russian.
 QString HelpText();
 
-// Answers --version or --help (and -v, -h) on `out` and gives the exit code;
-// nothing for any other command line.
-std::optional<int> AnswerCommandLine(const QStringList& arguments, std::FILE* out);
+// The exit status for a command line the program does not understand.
+inline constexpr int kUsageError = 2;
+
+// Answers the command line (arguments[0] is the program): --help or --version
+// (-h, -v) anywhere print their text on `out` and give 0; otherwise the first
+// argument the program does not understand is named on `err` and the result
+// is kUsageError. Nothing when the window should start.
+std::optional<int> AnswerCommandLine(const QStringList& arguments, std::FILE* out, std::FILE* err);
 
 } // namespace lunavel

@@ -1,10 +1,12 @@
-// Lunavel's entry point: --version and --help answered without a window; then
-// the session bus settled, the application object and the main window, then
-// the event loop until the main window closes. The hidden about window is made
+// Lunavel's entry point: the command line answered without a window (--version
+// and --help, or status 2 for an argument it does not understand); then the
+// display checked (status 1 when the window has nowhere to go); then the
+// session bus settled, the application object and the main window, then the
+// event loop until the main window closes. The hidden about window is made
 // right after the main window's first paint: nobody can ask for it sooner, and
-// the main window is on screen that much earlier. Exit code 0 however it ends;
-// an exception during start-up, the application object's set-up included, is
-// shown like any other.
+// the main window is on screen that much earlier. Exit code 0 however the
+// window ends; an exception during start-up, the application object's set-up
+// included, is shown like any other.
 #include "after_first_paint.h"
 #include "application.h"
 #include "command_line.h"
@@ -13,41 +15,22 @@
 
 #include "about_window.h"
 #include "main_window.h"
+#include "platform/display_check.h"
 #include "platform/session_bus.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-
-namespace {
-// On X11 and Wayland desktops a window needs a display to go to.
-bool DisplayMissing()
-{
-#if defined(__unix__) && !defined(__APPLE__)
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform)
-        return false;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(x11 && *x11) && !(wayland && *wayland);
-#else
-    return false;
-#endif
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto exitCode = lunavel::AnswerCommandLine(arguments, stdout))
+    if (const auto exitCode = lunavel::AnswerCommandLine(arguments, stdout, stderr))
         return *exitCode;
-    if (DisplayMissing()) {
-        std::fputs("lunavel: no display to show the window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY "
-                   "is set.\nStart it from a desktop session (with sudo, keep the variable: "
-                   "sudo --preserve-env=DISPLAY,XAUTHORITY ...).\n",
-                   stderr);
+    platform::DisplayCheck display(argc, argv);
+    if (!display.problem().empty()) {
+        std::fputs(display.problem().c_str(), stderr);
         return 1;
     }
     // No D-Bus daemon of our own: the session's bus, or none.
@@ -55,6 +38,7 @@ int main(int argc, char** argv)
     std::unique_ptr<lunavel::Application> app;
     try {
         app = std::make_unique<lunavel::Application>(argc, argv);
+        display.release();
         lunavel::SetWindowIcon();
         auto mainWindow = std::make_unique<MainWindow>();
         MainWindow* window = mainWindow.get();

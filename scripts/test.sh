@@ -6,7 +6,7 @@
 # programs for Windows and runs their tests under Wine (tests/wine/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 echo "== format"
 bash scripts/check-format.sh
 presets=(default asan)

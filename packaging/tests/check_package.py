@@ -4,6 +4,7 @@ dpkg-deb and checks its control fields and the files a desktop needs, its
 manual pages and documents, and what lintian says of it."""
 import argparse
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -73,6 +74,8 @@ def main():
     parser.add_argument("--web-address", required=True)
     parser.add_argument("--app-id", required=True)
     parser.add_argument("--icon-sizes", required=True, nargs="+", type=int)
+    parser.add_argument("--strict-lintian", action="store_true",
+                        help="no lintian tag at all, info and pedantic ones included")
     args = parser.parse_args()
 
     shutil.rmtree(args.work_dir, ignore_errors=True)
@@ -161,11 +164,25 @@ def main():
     for page in ("usr/share/man/man1/lunavel.1.gz", "usr/share/man/ru/man1/lunavel.1.gz",
                  "usr/share/doc/lunavel/changelog.gz", "usr/share/doc/lunavel/copyright"):
         expect(f"{page} is missing", page in files)
+    # Each names the version the program is built as.
+    for page, pattern in (("usr/share/man/man1/lunavel.1.gz", r'\.TH LUNAVEL 1 "[^"]*" "Lunavel (\S+)"'),
+                          ("usr/share/man/ru/man1/lunavel.1.gz", r'\.TH LUNAVEL 1 "[^"]*" "Lunavel (\S+)"'),
+                          ("usr/share/doc/lunavel/changelog.gz", r"lunavel \((\S+)\) ")):
+        if page in files:
+            with gzip.open(os.path.join(root, page), "rt", encoding="utf-8") as f:
+                match = re.match(pattern, f.readline())
+            expect(f"{page} names version {match and match.group(1)!r}, expected {args.version!r}",
+                   match and match.group(1) == args.version)
 
-    # Debian's own checker: no error and no warning.
+    # Debian's own checker: no error and no warning; with --strict-lintian no
+    # tag of any kind (-I --pedantic), but for those the package overrides.
     if shutil.which("lintian"):
-        result = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, text=True)
-        tags = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+        command = ["lintian", "--tag-display-limit", "0"]
+        if args.strict_lintian:
+            command += ["-I", "--pedantic", "--display-experimental"]
+        result = subprocess.run(command + [deb], capture_output=True, text=True)
+        shown = r"[EWIPX]: " if args.strict_lintian else r"[EW]: "
+        tags = [line for line in result.stdout.splitlines() if re.match(shown, line)]
         expect(f"lintian: exit {result.returncode}, {tags}", result.returncode == 0 and not tags)
     else:
         print("lintian is not installed: the package was not checked by it")
